@@ -1,7 +1,7 @@
 // Table scan and append figures on a daily-card-shaped table (90 fields, about
 // 300 bytes a record), next to a plain read() loop over the same file.
 //   table_bench DIR [RECORDS] [--external]
-// --external also times pgdbf and python3-dbfread reading the same file.
+// --external also times pgdbf, `xbtool dump` and python3-dbfread reading the same file.
 #include "RawMatcher.h"
 #include "Table.h"
 
@@ -130,8 +130,11 @@ int main(int argc, char** argv) {
     std::printf("append %u records one by one:      %.3f s  (%.0f records/s)\n", appends, append, appends / append);
 
     if (withExternal) {
-        double pg = external("pgdbf -s cp852 " + path + " > /dev/null");
+        // Both converters read the whole file and write every record as text (best of 3).
+        double pg = best(3, [&] { return external("pgdbf -s cp852 " + path + " > /dev/null"); });
+        double dump = best(3, [&] { return external(std::string(XBTOOL) + " dump " + path + " > /dev/null"); });
         std::printf("pgdbf (full read to SQL):             %.2f s\n", pg);
+        std::printf("xbtool dump (full read to CSV):       %.2f s  (%.2fx pgdbf)\n", dump, dump / pg);
         double py = external("/usr/bin/python3 -c 'import dbfread,sys\nn=0\nfor r in dbfread.DBF(sys.argv[1], encoding=\"cp852\"):\n"
                              " n+=r[\"NR_EW\"]==1234\nprint(n)' " + path + " > /dev/null");
         std::printf("python3-dbfread (iterate, same test): %.2f s\n", py);

@@ -1,6 +1,7 @@
 #include "Executor.h"
 
 #include "../Error.h"
+#include "../MemoFile.h"
 #include "../PathCase.h"
 #include "../Table.h"
 #include "../index/IndexSet.h"
@@ -142,6 +143,7 @@ struct Slot {
     std::vector<char> data;            // bytes of the records that passed the filters
     std::vector<uint32_t> recnos;
     size_t recordLength = 0;
+    std::shared_ptr<MemoFile> memo;  // for tables with memo fields
 
     size_t size() const { return recnos.size(); }
     const char* row(size_t i) const { return data.data() + i * recordLength; }
@@ -253,6 +255,7 @@ private:
             auto table = Table::open(s.path, o);
             s.schema = table->schemaPtr();
             s.recordLength = static_cast<size_t>(s.schema->recordLength());
+            s.memo = MemoFile::forTable(*table);
             slots_.push_back(std::move(s));
         }
     }
@@ -858,8 +861,11 @@ private:
     Value fieldValue(int slot, int field, const Row& row) const {
         const char* bytes = row.bytes[static_cast<size_t>(slot)];
         if (!bytes) return {};
-        const Schema& schema = *slots_[static_cast<size_t>(slot)].schema;
-        return decodeField(schema.field(field), bytes, schema.codePage());
+        const Slot& s = slots_[static_cast<size_t>(slot)];
+        const FieldDef& f = s.schema->field(field);
+        if (s.memo && memoType(f.type))
+            return s.memo->value(f, std::string_view(bytes + f.offset, static_cast<size_t>(f.length)), s.schema->codePage());
+        return decodeField(f, bytes, s.schema->codePage());
     }
 
     static Value logical(std::optional<bool> b) { return b ? Value{*b} : Value{}; }

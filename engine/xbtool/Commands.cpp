@@ -1,10 +1,12 @@
 #include "Commands.h"
 
 #include "../Error.h"
+#include "../MemoFile.h"
 #include "../Table.h"
 #include "../TableCheck.h"
 #include "../index/IndexSet.h"
 #include "Csv.h"
+#include "DumpWriter.h"
 
 #include <cstdio>
 #include <iostream>
@@ -57,18 +59,21 @@ int dump(const Arguments& a, std::ostream& out) {
     }
     if (a.deleted) names.push_back("_DELETED");
     out << csv::line(names);
-    auto schema = t->schemaPtr();
-    std::vector<std::string> row;
+    csv::DumpWriter writer(s, shown, a.deleted, MemoFile::forTable(*t));
+    // Lines gather in one buffer written out in large pieces.
+    constexpr size_t kFlushAt = 1 << 20;
+    std::string buffer;
+    buffer.reserve(kFlushAt + 65536);
     t->scan([&](uint32_t, const char* bytes) {
-        bool deleted = bytes[0] == '*';
-        if (deleted && !a.deleted) return true;
-        Record r(schema, std::string(bytes, static_cast<size_t>(s.recordLength())));
-        row.clear();
-        for (int i : shown) row.push_back(codec::toText(s.field(i), r.value(i)));
-        if (a.deleted) row.push_back(deleted ? "T" : "F");
-        out << csv::line(row);
+        if (bytes[0] == '*' && !a.deleted) return true;
+        writer.row(bytes, buffer);
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
         return true;
     });
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 Run with /usr/bin/python3 (Debian's python3-dbfread and python3-dbf live there).
   interop.py dbfread TABLE ENCODING   CSV of the C, N, F, L, D fields of the live records
+  interop.py memos TABLE ENCODING     CSV of the memo fields (M, G, P) of the live records: text,
+                                      binary memos in hexadecimal, empty when there is none
   interop.py write-dbf TABLE          writes a table with python-dbf (code page 852, LDID 0x64)
                                       and prints the same CSV of what it wrote
 Values are written as xbtool dump writes them: strings right-trimmed, numbers with the
@@ -58,6 +60,26 @@ def dbfread_dump(path, encoding):
     emit([f.name for f in fields], rows)
 
 
+def memo_text(value):
+    if value is None:
+        return ""
+    if isinstance(value, bytes):
+        return value.hex()
+    return value
+
+
+def memos_dump(path, encoding):
+    import dbfread
+    try:
+        table = dbfread.DBF(path, encoding=encoding, char_decode_errors="replace", load=True, recfactory=list)
+    except Exception as exc:  # the reader refuses the table
+        print(f"dbfread: {exc}", file=sys.stderr)
+        sys.exit(3)
+    memo = [i for i, f in enumerate(table.fields) if f.type in "MGP"]
+    rows = [[memo_text(record[i][1]) for i in memo] for record in table.records]
+    emit([table.fields[i].name for i in memo], rows)
+
+
 def write_dbf(path):
     import dbf
     table = dbf.Table(path, "NAZWISKO C(30); DATA D; KWOTA N(10,2); ILE N(4,0); AKTYWNY L",
@@ -81,6 +103,8 @@ def write_dbf(path):
 if __name__ == "__main__":
     if sys.argv[1] == "dbfread":
         dbfread_dump(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "memos":
+        memos_dump(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "write-dbf":
         write_dbf(sys.argv[2])
     else:

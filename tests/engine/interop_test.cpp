@@ -2,6 +2,7 @@
 // independent readers do, they read the tables the engine writes, and the
 // engine reads what python-dbf writes.
 #include "Error.h"
+#include "MemoFile.h"
 #include "Table.h"
 #include "TempDir.h"
 #include "xbtool/Csv.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 using namespace xb;
 using namespace testsupport;
@@ -148,4 +150,101 @@ TEST(Interop, TablesWrittenByPythonDbfReadTheSame) {
     ASSERT_EQ(runCommand(kPython + " write-dbf " + shellQuote(path), &expected), 0);
     EXPECT_EQ(engineCsv(path), expected);
     EXPECT_NE(expected.find("Zażółć Gęślą Jaźń"), std::string::npos);
+}
+
+namespace {
+
+// The columns of a dump (CSV text) whose header names are in `wanted`, in their order.
+std::string columns(const std::string& dump, const std::vector<int>& wanted) {
+    std::istringstream in(dump);
+    std::vector<std::string> fields;
+    std::string out;
+    while (csv::readRecord(in, fields)) {
+        std::vector<std::string> picked;
+        for (int i : wanted) picked.push_back(i < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(i)] : "?");
+        out += csv::line(picked);
+    }
+    return out;
+}
+
+// Positions of the memo columns among the columns dump prints.
+std::vector<int> memoColumns(const Schema& s) {
+    std::vector<int> out;
+    int column = 0;
+    for (const auto& f : s.fields()) {
+        if (f.system) continue;
+        if (memoType(f.type)) out.push_back(column);
+        ++column;
+    }
+    return out;
+}
+
+// Perl XBase's CSV of the memo fields of the live records (raw bytes of the table's code page).
+std::string perlMemos(const std::string& path) {
+    return "perl -MXBase -e '$t=XBase->new(shift) or die XBase->errstr; "
+           "my @m=grep { $t->field_type($_) =~ /^[MGP]$/ } $t->field_names; "
+           "sub cell { my $v=shift // \"\"; $v=~/[,\"\\r\\n]/ ? do { $v=~s/\"/\"\"/g; \"\\\"$v\\\"\" } : $v } "
+           "print join(\",\", @m), \"\\r\\n\"; for (0..$t->last_record) { my $h=$t->get_record_as_hash($_); "
+           "next if $h->{_DELETED}; print join(\",\", map { cell($h->{$_}) } @m), \"\\r\\n\" }' " +
+           shellQuote(path);
+}
+
+} // namespace
+
+TEST(Corpus, MemoTablesDumpTheMemoTextsDbfreadGives) {
+    int compared = 0;
+    for (const auto& path : corpusTables()) {
+        auto t = Table::open(path, OpenOptions{false, true, 0});
+        std::vector<int> memos = memoColumns(t->schema());
+        if (memos.empty()) continue;
+        SCOPED_TRACE(path);
+        std::string cp = "cp" + std::to_string(t->schema().codePage().number());
+        std::string theirs, ours;
+        // dbfread reads a dBase IV memo 8 bytes past its stored length and shows the stale
+        // bytes there ("Fifth memoo"); Perl XBase stops at the length, as we do.
+        bool dBase4 = t->header().version == 0x8B;
+        int rc = dBase4 ? runCommand(perlMemos(path) + " | iconv -f " + cp + " -t utf-8", &theirs)
+                        : runCommand(kPython + " memos " + shellQuote(path) + " " + cp + " 2>/dev/null", &theirs);
+        if (rc == 3) continue;
+        ASSERT_EQ(rc, 0);
+        ASSERT_EQ(runCommand(std::string(XBTOOL) + " dump " + shellQuote(path), &ours), 0);
+        // Both sides through one CSV writer: Python's quotes a lone empty cell, ours does not.
+        std::vector<int> all(memos.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        EXPECT_EQ(columns(ours, memos), columns(theirs, all));
+        ++compared;
+    }
+    EXPECT_GE(compared, 12);
+}
+
+TEST(Corpus, SqlReadsMemoFields) {
+    fs::path dir = fs::path(EWIDOR_SHARED_DIR) / "dbf-corpus" / "clip-itk";
+    std::string theirs, ours;
+    ASSERT_EQ(runCommand(kPython + " memos " + shellQuote((dir / "flowers.dbf").string()) + " cp852", &theirs), 0);
+    ASSERT_EQ(runCommand(std::string(XBTOOL) + " sql " + shellQuote(dir.string()) + " 'SELECT DESCRIPTIO FROM flowers'", &ours), 0);
+    EXPECT_EQ(columns(ours, {0}), columns(theirs, {0}));
+    EXPECT_GT(theirs.size(), 200u);
+}
+
+TEST(Corpus, DamagedOrMissingMemoFilesAreReportedNotGuessed) {
+    fs::path source = fs::path(EWIDOR_SHARED_DIR) / "dbf-corpus" / "clip-itk";
+    struct Case {
+        const char* name;
+        long memoSize;  // -1: no memo file at all
+        const char* message;
+    };
+    for (const Case& c : {Case{"missing", -1, "Brak pliku notatek"}, Case{"truncated", 100, "poza plik"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::copy_file(source / "flowers.dbf", dir.path() / "flowers.dbf");
+        if (c.memoSize >= 0) {
+            fs::copy_file(source / "flowers.dbt", dir.path() / "flowers.dbt");
+            fs::resize_file(dir.path() / "flowers.dbt", static_cast<uintmax_t>(c.memoSize));
+        }
+        std::string out;
+        EXPECT_EQ(runCommand(std::string(XBTOOL) + " dump " + shellQuote(dir.file("flowers.dbf")) + " 2>&1", &out), 2);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        // The fields beside the memo still read.
+        EXPECT_FALSE(Table::open(dir.file("flowers.dbf"), OpenOptions{false, true, 0})->read(1).text("NAME").empty());
+    }
 }

@@ -1,5 +1,8 @@
 // xbtool as scripts use it: its output forms and exit statuses.
+#include "Record.h"
 #include "TempDir.h"
+#include "xbtool/Csv.h"
+#include "xbtool/DumpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +95,57 @@ TEST(Xbtool, CheckReportsDamage) {
     writeFile(path, badFlag);
     EXPECT_EQ(xbtool("check " + shellQuote(path), &out), 1);
     EXPECT_NE(out.find("znacznik"), std::string::npos) << out;
+}
+
+// Dump copies usual stored forms straight from the bytes; every form, usual or not,
+// must come out as the general decoder would print the field's value.
+TEST(DumpWriter, StoredFormsPrintAsTheirValues) {
+    auto schema = std::make_shared<xb::Schema>(
+        xb::parseFieldList("T,Character,12;N,Numeric,8,2;I,Numeric,5,0;D,Date;L,Logical;"),
+        xb::CodePage::get(852));
+    struct Case {
+        const char* field;
+        std::string raw;
+    };
+    const Case cases[] = {
+        {"T", "Zwykły"},
+        {"T", "a, b"},
+        {"T", "\"cudzysłów\""},
+        {"T", "dwie\r\nlinie"},
+        {"T", ""},
+        {"T", std::string("x\0\0", 3)},
+        {"N", "   12.50"},
+        {"N", "   -0.50"},
+        {"N", "    12.5"},
+        {"N", "  012.50"},
+        {"N", "        "},
+        {"N", "1.23e+01"},
+        {"N", "*******"},
+        {"N", " 12,50  "},
+        {"N", "-0.00"},
+        {"I", "  -17"},
+        {"I", "    0"},
+        {"I", "   -0"},
+        {"I", "  007"},
+        {"I", "  12."},
+        {"D", "20240229"},
+        {"D", "20230229"},
+        {"D", "00000000"},
+        {"D", "        "},
+        {"D", "2024-1-1"},
+        {"L", "T"},
+        {"L", "n"},
+        {"L", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " [" + c.raw + "]");
+        xb::Record r = xb::Record::blank(schema);
+        int i = schema->require(c.field);
+        std::string raw = schema->codePage().encode(c.raw);
+        raw.resize(static_cast<size_t>(schema->field(i).length), ' ');
+        r.setRaw(i, raw);
+        std::string line;
+        xb::csv::DumpWriter(*schema, {i}, true).row(r.bytes().data(), line);
+        EXPECT_EQ(line, xb::csv::line({xb::codec::toText(schema->field(i), r.value(i)), "F"}));
+    }
 }
