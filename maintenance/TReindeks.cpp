@@ -1,0 +1,196 @@
+#include "TReindeks.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace ewidor {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QString markStyle(RowState state) {
+    switch (state) {
+    case RowState::Done:
+        return "color: #1e7b1e; font-weight: bold;";
+    case RowState::Failed:
+        return "color: #c0392b; font-weight: bold;";
+    case RowState::Working:
+        return "color: #1f4e9b; font-weight: bold;";
+    case RowState::Waiting:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+QString TReindeks::Mark(RowState state) {
+    switch (state) {
+    case RowState::Working:
+        return QStringLiteral("►");
+    case RowState::Done:
+        return QStringLiteral("✔");
+    case RowState::Failed:
+        return QStringLiteral("✘");
+    case RowState::Waiting:
+        break;
+    }
+    return QStringLiteral("·");
+}
+
+TReindeks::TReindeks(const Session& session, Prompter& prompter, WaitIndicator& waitBox,
+                     QWidget* parent)
+    : QDialog(parent), Stan(new QStatusBar(this)), Pasek(new QProgressBar(this)),
+      progress_(Stan, Pasek, waitBox),
+      renovation_(session.dirs.DataRoot, Renovation::PreselectedYear(session), prompter,
+                  progress_) {
+    setObjectName("Reindeks");
+    setWindowTitle(QStringLiteral("Renowacja systemu ..."));
+    Stan->setObjectName("Stan");
+    Stan->setSizeGripEnabled(false);
+    Pasek->setObjectName("Pasek");
+
+    RokEd = new QComboBox(this);
+    RokEd->setObjectName("RokEd");
+    for (int year : Renovation::Years(session))
+        RokEd->addItem(QString::number(year));
+    RokEd->setCurrentIndex(RokEd->findText(QString::number(renovation_.Year())));
+    yearListEnabled_ = RokEd->count() > 1;
+    RokEd->setEnabled(yearListEnabled_);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(label(this, "EtRok", QStringLiteral("Karty z roku : ")));
+    yearRow->addWidget(RokEd);
+    yearRow->addStretch();
+
+    Zbiory = new QGroupBox(QStringLiteral(" Indeksowane zbiory : "), this);
+    Zbiory->setObjectName("Zbiory");
+    rowsGrid_ = new QGridLayout(Zbiory);
+    rowsGrid_->setColumnStretch(2, 1);
+    buildRows();
+
+    ZnLicznika = label(this, "ZnLicznika", Mark(RowState::Waiting));
+    EtLicznika = label(this, "EtLicznika");
+    ZnKontroli = label(this, "ZnKontroli", Mark(RowState::Waiting));
+    EtKontroli = label(this, "EtKontroli");
+    auto* results = new QGridLayout;
+    results->addWidget(ZnLicznika, 0, 0);
+    results->addWidget(EtLicznika, 0, 1);
+    results->addWidget(ZnKontroli, 1, 0);
+    results->addWidget(EtKontroli, 1, 1);
+    results->setColumnStretch(1, 1);
+
+    PcReind = button(this, "PcReind", QStringLiteral("&Konserwacja systemu"));
+    PcOdtworz = button(this, "PcOdtworz", QStringLiteral("&Ratunek"));
+    PcOdtworz->setToolTip(QStringLiteral(
+        "Tę operację należy wykonać gdy wszyscy inni użytkownicy nie korzystają z systemu !"));
+    PcRezyg = button(this, "PcRezyg", QStringLiteral("re&Zygnuj"));
+    PcPomoc = button(this, "PcPomoc", QStringLiteral("&Pomoc"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {PcReind, PcOdtworz, PcRezyg, PcPomoc})
+        buttons->addWidget(b);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(yearRow);
+    column->addWidget(Zbiory);
+    column->addLayout(results);
+    column->addLayout(buttons);
+    column->addWidget(Pasek);
+    column->addWidget(Stan);
+    setMinimumWidth(560);
+
+    renovation_.OnRowChanged([this](size_t index) { showRow(index); });
+    connect(RokEd, &QComboBox::activated, this, [this](int index) {
+        renovation_.SetYear(RokEd->itemText(index).toInt());
+        buildRows();
+    });
+    connect(PcReind, &QPushButton::clicked, this, [this] { run(RenovationForm::Maintenance); });
+    connect(PcOdtworz, &QPushButton::clicked, this, [this] { run(RenovationForm::Rescue); });
+    connect(PcRezyg, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PcPomoc, &QPushButton::clicked, this, [this] {
+        QMessageBox::information(
+            this, QStringLiteral(" Pomoc"),
+            QStringLiteral("\"Konserwacja systemu\" pakuje tabele i odbudowuje ich indeksy, "
+                           "\"Ratunek\" zakłada indeksy od nowa.\n"
+                           "Obie operacje sprawdzają liczniki i dane wybranego roku."));
+    });
+}
+
+void TReindeks::buildRows() {
+    for (auto [mark, text] : rowLabels_) {
+        delete mark;
+        delete text;
+    }
+    rowLabels_.clear();
+    const auto& rows = renovation_.Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* mark = label(Zbiory, "Zn" + q(rows[i].name), Mark(rows[i].state));
+        mark->setMinimumWidth(18);
+        auto* text = label(Zbiory, "Et" + q(rows[i].name), q(rows[i].description));
+        rowsGrid_->addWidget(mark, static_cast<int>(i), 0);
+        rowsGrid_->addWidget(text, static_cast<int>(i), 1, 1, 2);
+        rowLabels_.emplace_back(mark, text);
+    }
+}
+
+void TReindeks::showRow(size_t index) {
+    const RenovationRow& row = renovation_.Rows()[index];
+    auto [mark, text] = rowLabels_[index];
+    mark->setText(Mark(row.state));
+    mark->setStyleSheet(markStyle(row.state));
+    QString shown = q(row.description);
+    if (row.records >= 0) shown += QStringLiteral(" (kart: %1)").arg(row.records);
+    if (!row.note.empty()) shown += " — " + q(row.note);
+    text->setText(shown);
+}
+
+void TReindeks::setRunning(bool running) {
+    PcReind->setEnabled(!running);
+    PcOdtworz->setEnabled(!running);
+    PcRezyg->setEnabled(!running);
+    RokEd->setEnabled(!running && yearListEnabled_);
+}
+
+void TReindeks::showResult(QLabel* mark, QLabel* line, const std::string& text, bool good) {
+    RowState state = good ? RowState::Done : RowState::Failed;
+    mark->setText(Mark(state));
+    mark->setStyleSheet(markStyle(state));
+    line->setText(q(text));
+}
+
+void TReindeks::run(RenovationForm form) {
+    setRunning(true);
+    RenovationOutcome outcome = renovation_.Run(form);
+    setRunning(false);
+    if (!outcome.ran) return;
+    showResult(ZnLicznika, EtLicznika, CounterCheck::ResultLine(outcome.counters),
+               outcome.counters == CounterResult::Correct ||
+                   outcome.counters == CounterResult::Repaired);
+    showResult(ZnKontroli, EtKontroli, DataCheck::ResultLine(outcome.data),
+               outcome.data != DataResult::NotChecked);
+    Stan->showMessage(q(outcome.status));
+    Pasek->setValue(Pasek->maximum());
+    PcRezyg->setText(QStringLiteral("&Zamknij"));
+}
+
+} // namespace ewidor
