@@ -5,6 +5,7 @@
 //   ewidor --version            print the version
 //   ewidor TRAWA PLAMA          create a first users file when the site has none
 #include "DemoBuilder.h"
+#include "MaintenanceCommands.h"
 #include "StartProgram.h"
 #include "UsersStart.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     ewidor::ProgramOptions options;
     options.version = EWIDOR_VERSION;
     options.exeDir = exeDirectory(argv[0]);
+    options.addCommands = ewidor::AddMaintenanceCommands;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -42,6 +42,7 @@ int StartProgram(QApplication& app, const ProgramOptions& options) {
     if (!startup.CreateMainWindowState(options.exeDir, date)) return 1;
     TDane data;
     TGlowny window(session, data, prompter);
+    if (options.addCommands) options.addCommands(window);
     splash.Advance(3);
     if (!startup.CreateDataModule(data)) return 1;
     // The sign-in window's creation reads the users file.

@@ -191,6 +191,10 @@ void TGlowny::onCommand(const MenuItem& item) {
         (this->*it->second)();
         return;
     }
+    if (auto it = commands_.find(item.name); it != commands_.end()) {
+        it->second();
+        return;
+    }
     prompter_.ShowMessage("Uwaga !", "Polecenie \"" + MainMenu::PlainCaption(item.caption) +
                                          "\" nie jest jeszcze dostępne w tej wersji programu.");
 }

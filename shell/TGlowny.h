@@ -12,6 +12,7 @@
 #include "TCzekaj.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -46,6 +47,12 @@ public:
     void ApplyGroup(const GroupEntry& group);
     WaitIndicator& Wait() { return *Czekaj; }
     SessionControl& Control() { return control_; }
+    // A command whose window belongs to another subsystem; it runs instead of the notice
+    // that the command is not there yet.
+    void SetCommand(const std::string& name, std::function<void()> run) { commands_[name] = std::move(run); }
+    Session& CurrentSession() { return session_; }
+    TDane& Data() { return data_; }
+    Prompter& Messages() { return prompter_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +80,7 @@ private:
     TDane& data_;
     Prompter& prompter_;
     std::map<std::string, QAction*> actions_;
+    std::map<std::string, std::function<void()>> commands_;
     QLabel* EtKogoT = nullptr;
     QLabel* EtKogoP = nullptr;
     QLabel* EtJedn1 = nullptr;
