@@ -15,7 +15,7 @@
 
 namespace ewidor {
 
-// What one identifier column holds: the identifiers in record order.
+// The verdict on one counter and the identifiers it hands out, given in record order.
 struct CounterVerdict {
     bool repaired = false;                          // the counter or identifiers were changed
     int counter = 0;                                // the counter's value afterwards

@@ -34,10 +34,9 @@ void writeCount(xb::File& file, uint32_t count) {
 
 std::unique_ptr<xb::Table> TableRepair::OpenExclusive(const std::string& path,
                                                       const std::string& description,
-                                                      Prompter& prompter, int codePage) {
+                                                      Prompter& prompter) {
     xb::OpenOptions options;
     options.exclusive = true;
-    options.codePage = codePage;
     for (;;) {
         try {
             return xb::Table::open(path, options);

@@ -21,9 +21,8 @@ public:
     // Opens `path` exclusively. While another desktop has it open (engine error 7008)
     // asks AskTableBusy with `description`; null when the user gives up. Other engine
     // errors reach the caller.
-    static std::unique_ptr<xb::Table> OpenExclusive(const std::string& path,
-                                                    const std::string& description,
-                                                    Prompter& prompter, int codePage = 0);
+    static std::unique_ptr<xb::Table>
+    OpenExclusive(const std::string& path, const std::string& description, Prompter& prompter);
     // Whole records written after the header's count (an append killed before it wrote
     // the new count) are counted again, so that the pack keeps them; a torn record at
     // the end is left out. Returns how many records were taken back.

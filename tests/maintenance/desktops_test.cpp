@@ -3,16 +3,14 @@
 // leaves no lock behind and runs again to a clean site.
 #include "FlagFile.h"
 #include "MaintenanceSite.h"
+#include "ReadyChild.h"
 #include "Renovation.h"
 #include "ScriptedPrompter.h"
 #include "SessionControl.h"
 #include "TDane.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace ewidor;
 using ewidor::test::MaintenanceSite;
@@ -25,37 +23,9 @@ const char* kRenovationBusy = "Chwilowy brak dostępu do zbiorów danych.\n"
                               "  Można chwilę zaczekać i powtórzyć operację ...";
 
 // The other desktop: renovation_helper stopped before indexing its `stopAt`-th table.
-class RenovatingDesktop {
-public:
-    RenovatingDesktop(const std::string& root, int stopAt) {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            std::string stop = std::to_string(stopAt);
-            ::execl(RENOVATION_HELPER, RENOVATION_HELPER, root.c_str(), "2026", stop.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buffer[64] = {};
-        ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
-        ::close(fds[0]);
-        ready_ = n > 0 && std::string(buffer).rfind("ready", 0) == 0;
-    }
-    ~RenovatingDesktop() { kill(); }
-    bool ready() const { return ready_; }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
+struct RenovatingDesktop : testsupport::ReadyChild {
+    RenovatingDesktop(const std::string& root, int stopAt)
+        : ReadyChild(RENOVATION_HELPER, {root, "2026", std::to_string(stopAt)}) {}
 };
 
 } // namespace

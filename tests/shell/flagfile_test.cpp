@@ -2,14 +2,12 @@
 // group choice; the leftover of a program killed while holding it is removed.
 #include "Error.h"
 #include "FlagFile.h"
+#include "ReadyChild.h"
 #include "SessionControl.h"
 #include "SessionSite.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace ewidor;
 using namespace sessiontest;
@@ -17,36 +15,9 @@ using namespace sessiontest;
 namespace {
 
 // The helper holding a flag, started and waited for until it holds it.
-class Holder {
-public:
-    Holder(const std::string& root, const char* kind) {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::execl(FLAGHOLDER_HELPER, FLAGHOLDER_HELPER, root.c_str(), kind, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buffer[16] = {};
-        ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
-        ::close(fds[0]);
-        ready_ = n > 0 && std::string(buffer).rfind("ready", 0) == 0;
-    }
-    ~Holder() { kill(); }
-    bool ready() const { return ready_; }
-    // Killed without any chance to clean up.
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
+struct Holder : testsupport::ReadyChild {
+    Holder(const std::string& root, const char* kind)
+        : ReadyChild(FLAGHOLDER_HELPER, {root, kind}) {}
 };
 
 const char* kRenovationBusy = "Chwilowy brak dostępu do zbiorów danych.\n"
@@ -74,7 +45,7 @@ TEST(FlagFile, HeldByAnotherProcessRefusesTheGroupThenItsLeftoverIsRemoved) {
     EXPECT_TRUE(std::filesystem::exists(flag));
 
     holder.kill();
-    ASSERT_TRUE(std::filesystem::exists(flag));  // the dead program left it behind
+    ASSERT_TRUE(std::filesystem::exists(flag)); // the dead program left it behind
     EXPECT_TRUE(control.SelectGroup({7, "Wydział siódmy", "L07", "01"}));
     EXPECT_EQ(site.session.GroupNumber, 7);
     EXPECT_FALSE(std::filesystem::exists(flag));
@@ -90,7 +61,8 @@ TEST(FlagFile, LoadFlagAndTheYearSelection) {
     ASSERT_TRUE(holder.ready());
     EXPECT_EQ(control.CheckFlagFile(FlagKind::HqLoad), FlagState::Busy);
     EXPECT_EQ(site.prompter.messages().back().text,
-              "       Brak dostępu do zbiorów danych.\nInny użytkownik wykonuje wczytanie zbiorów centrali !");
+              "       Brak dostępu do zbiorów danych.\nInny użytkownik wykonuje wczytanie zbiorów "
+              "centrali !");
     EXPECT_EQ(control.CheckFlagFile(FlagKind::Renovation), FlagState::Free);
     // Holding the flag twice is refused, also within one process.
     EXPECT_THROW(FlagFile::Hold(site.fx.root(), FlagKind::HqLoad), xb::Error);
@@ -101,7 +73,7 @@ TEST(FlagFile, LoadFlagAndTheYearSelection) {
         EXPECT_EQ(site.session.SelectedYear, 0);
     }
     EXPECT_TRUE(control.SelectYear(2026, true));
-    EXPECT_FALSE(control.SelectYear(2026, true));  // the same year again does nothing
+    EXPECT_FALSE(control.SelectYear(2026, true)); // the same year again does nothing
 }
 
 TEST(FlagFile, HoldRemovesItsFlag) {
