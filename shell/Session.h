@@ -3,6 +3,7 @@
 // years) and what the main window selects later. One object, passed by reference
 // to whoever needs it; nobody keeps a copy.
 #include "ExtraDays.h"
+#include "FHarmMca.h"
 #include "HolidayTable.h"
 #include "InstallationParams.h"
 #include "MonthStates.h"
@@ -41,6 +42,7 @@ struct Session {
     std::vector<int> DaysOffOfMonth;     // Saturdays, Sundays and holidays, the first 15
     ewidor::MonthStates MonthStates;     // of the selected group and year
     bool StaffCheckOk = false;           // the staff check's verdict
+    FHarmMca HarmMca;                    // the month schedule; see FHarmMca.h for who loads it
 
     bool EventLogKept = false;
     bool HelpEnabled = false;
