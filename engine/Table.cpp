@@ -453,7 +453,7 @@ IndexSet& Table::indexSet() {
 void Table::createTag(const std::string& tag, const std::string& expression, const std::string& condition) {
     requireWritable();
     requireExclusive("Tworzenie indeksu");
-    indexSet().createTag(*this, tag, expression, condition);
+    indexSet().createTag(*this, tag, expression, condition, OrderOptions{});
     if (!hasStructuralIndex()) setStructuralIndexFlag(true);
 }
 
@@ -466,7 +466,7 @@ bool Table::deleteTag(const std::string& tag) {
 void Table::createNtx(const std::string& path, const std::string& expression, const std::string& condition) {
     requireWritable();
     requireExclusive("Tworzenie indeksu");
-    indexSet().createNtx(*this, path, expression, condition);
+    indexSet().createNtx(*this, path, expression, condition, OrderOptions{});
 }
 
 void Table::openNtx(const std::string& path) { indexSet().openNtx(path); }

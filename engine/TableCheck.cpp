@@ -68,7 +68,7 @@ void checkOrder(Table& table, IndexedOrder& order, std::vector<std::string>& pro
     size_t keys = 0;
     order.order->forEach([&](const IndexEntry& e) {
         ++keys;
-        if (previous && compareEntries(last, e) >= 0) add("zła kolejność kluczy przy rekordzie " + std::to_string(e.recno));
+        if (previous && order.order->compare(last, e) >= 0) add("zła kolejność kluczy przy rekordzie " + std::to_string(e.recno));
         if (!have.emplace(e.recno, e.key).second) add("rekord " + std::to_string(e.recno) + " występuje wielokrotnie");
         last = e;
         previous = &last;

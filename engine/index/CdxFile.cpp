@@ -19,10 +19,18 @@ CdxTagHeader directoryHeader(uint32_t root) {
     return h;
 }
 
+// A tag as an order. A descending tag keeps its entries ascending in the tree and is
+// read from the end, so forward and backward trade places; a unique tag takes a new
+// entry only when no entry of its key is there.
 class CdxOrder : public IndexOrder {
 public:
     CdxOrder(CdxFile& file, uint64_t header, char pad, std::string name)
-        : file_(file), tag_(file.pages(), header, pad), name_(std::move(name)) {}
+        : file_(file), tag_(file.pages(), header, pad), name_(std::move(name)) {
+        PageLock lock(file_.pages(), false);
+        CdxTagHeader h = tag_.header();
+        unique_ = (h.options & 0x01) != 0;
+        descending_ = h.descending;
+    }
 
     IndexFormat format() const override { return IndexFormat::Cdx; }
     OrderInfo info() override {
@@ -37,13 +45,19 @@ public:
         i.descending = h.descending;
         return i;
     }
+    int compare(const IndexEntry& a, const IndexEntry& b) const override {
+        return descending_ ? compareEntries(b, a) : compareEntries(a, b);
+    }
     void insert(const IndexEntry& e) override {
         PageLock lock(file_.pages(), true);
+        if (unique_ && hasKey(e.key)) return;
         tag_.insert(e);
     }
     void insertSorted(const std::vector<IndexEntry>& sorted) override {
         PageLock lock(file_.pages(), true);
-        tag_.insertSorted(sorted);
+        if (!unique_) return tag_.insertSorted(sorted);
+        for (const auto& e : sorted)
+            if (!hasKey(e.key)) tag_.insert(e);
     }
     bool remove(const IndexEntry& e) override {
         PageLock lock(file_.pages(), true);
@@ -51,15 +65,15 @@ public:
     }
     std::vector<IndexEntry> forward(const Bound& from, size_t max) override {
         PageLock lock(file_.pages(), false);
-        return tag_.forward(from, max);
+        return descending_ ? tag_.backward(from, max) : tag_.forward(from, max);
     }
     std::vector<IndexEntry> backward(const Bound& from, size_t max) override {
         PageLock lock(file_.pages(), false);
-        return tag_.backward(from, max);
+        return descending_ ? tag_.forward(from, max) : tag_.backward(from, max);
     }
     void forEach(const std::function<bool(const IndexEntry&)>& visit) override {
         PageLock lock(file_.pages(), false);
-        tag_.forEach(visit);
+        descending_ ? tag_.forEachBackward(visit) : tag_.forEach(visit);
     }
     uint64_t pagesRead() const override { return tag_.pagesRead(); }
     void lock(bool exclusive) override { exclusive ? file_.pages().lockExclusive() : file_.pages().lockShared(); }
@@ -67,9 +81,16 @@ public:
     uint32_t changeCounter() override { return file_.changeCounter(); }
 
 private:
+    bool hasKey(const std::string& key) {
+        auto found = tag_.forward(Bound{key, 0, true}, 1);
+        return !found.empty() && compareToBound(found[0], Bound{key, 0, true}) == 0;
+    }
+
     CdxFile& file_;
     CdxTag tag_;
     std::string name_;
+    bool unique_ = false;
+    bool descending_ = false;
 };
 
 } // namespace
@@ -138,7 +159,8 @@ void CdxFile::writeTag(const CdxTagDefinition& definition) {
     CdxTagHeader h;
     h.root = root;
     h.keyLength = definition.keyLength;
-    h.options = static_cast<uint8_t>(0x60 | (definition.condition.empty() ? 0 : 0x08));
+    h.options = static_cast<uint8_t>(0x60 | (definition.condition.empty() ? 0 : 0x08) | (definition.unique ? 0x01 : 0));
+    h.descending = definition.descending;
     h.expression = definition.expression;
     h.condition = definition.condition;
     std::vector<uint8_t> bytes = buildCdxTagHeader(h);

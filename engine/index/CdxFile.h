@@ -20,7 +20,9 @@ struct CdxTagDefinition {
     std::string condition;
     int keyLength = 0;
     char pad = ' ';
-    std::vector<IndexEntry> sorted;  // entries in order
+    std::vector<IndexEntry> sorted;  // entries in ascending order, one per key for a unique tag
+    bool unique = false;
+    bool descending = false;  // kept ascending in the tree, read from the end (as FoxPro does)
 };
 
 class CdxFile {

@@ -362,6 +362,19 @@ void CdxTag::forEach(const std::function<bool(const IndexEntry&)>& visit) {
     }
 }
 
+void CdxTag::forEachBackward(const std::function<bool(const IndexEntry&)>& visit) {
+    auto path = descend([](const IndexEntry&) { return false; });
+    CdxNode node = std::move(path.back().node);
+    for (size_t pages = 0;; ++pages) {
+        for (auto e = node.entries.rbegin(); e != node.entries.rend(); ++e)
+            if (!visit(*e)) return;
+        if (node.left == kCdxNone) return;
+        if (pages > file_.end() / kCdxPage) file_.corrupt("pętla w łańcuchu stron");
+        node = load(node.left);
+        if (!node.leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
+    }
+}
+
 uint32_t CdxTag::buildTree(PagedFile& file, const std::vector<IndexEntry>& sorted, int keyLength, char pad) {
     // Leaves packed full, then interior levels over them until one node remains.
     std::vector<CdxNode> level;

@@ -33,6 +33,8 @@ public:
     std::vector<IndexEntry> forward(const Bound& from, size_t max);
     std::vector<IndexEntry> backward(const Bound& from, size_t max);
     void forEach(const std::function<bool(const IndexEntry&)>& visit);
+    // Every entry from the last to the first.
+    void forEachBackward(const std::function<bool(const IndexEntry&)>& visit);
     uint64_t pagesRead() const { return pagesRead_; }
 
     // Writes a complete tree for sorted entries into fresh pages; returns the root offset.

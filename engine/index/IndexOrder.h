@@ -1,7 +1,8 @@
 #pragma once
 // One index order: a tag of a compound (.cdx) file or a single-order (.ntx) file.
 // Entries are (key bytes, record number) pairs kept in ascending order of the key
-// bytes, duplicates in record-number order.
+// bytes, duplicates in record-number order; a descending order gives them the other
+// way round (compare() says how, bounds follow the same order).
 //
 // Contract: every call takes the index file's lock itself (shared to read,
 // exclusive to change); a caller that needs several calls to see one state holds
@@ -23,6 +24,9 @@ struct IndexEntry {
 
 // Compares entries by key bytes, then record number.
 int compareEntries(const IndexEntry& a, const IndexEntry& b);
+// The order of a descending single-order index: keys descending, equal keys still in
+// record order (as Clipper keeps them).
+int compareDescendingKeys(const IndexEntry& a, const IndexEntry& b);
 
 // A position in an order: entries are compared with the first prefix.size() bytes of
 // their key; recno 0 matches any record number of an equal key.
@@ -34,6 +38,8 @@ struct Bound {
 
 // <0, 0, >0 as the entry lies before, at or after the bound.
 int compareToBound(const IndexEntry& e, const Bound& b);
+// The same in the order of compareDescendingKeys.
+int compareToBoundDescendingKeys(const IndexEntry& e, const Bound& b);
 
 struct OrderInfo {
     std::string name;        // tag name, or the file's base name for an NTX
@@ -50,6 +56,9 @@ public:
     virtual ~IndexOrder() = default;
     virtual IndexFormat format() const = 0;
     virtual OrderInfo info() = 0;
+    // The order in which forward() and forEach() give entries: compareEntries, or its
+    // reverse for descending orders (see the formats' notes).
+    virtual int compare(const IndexEntry& a, const IndexEntry& b) const { return compareEntries(a, b); }
 
     virtual void insert(const IndexEntry& e) = 0;
     // Inserts entries given in order (many appended records at once).

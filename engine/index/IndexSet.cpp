@@ -48,6 +48,22 @@ void sortEntries(std::vector<IndexEntry>& entries) {
     }
 }
 
+// Keeps the first (lowest) record of each key of entries sorted ascending.
+void keepFirstOfEachKey(std::vector<IndexEntry>& entries) {
+    auto last = std::unique(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; });
+    entries.erase(last, entries.end());
+}
+
+// Ascending entries into the order of a descending .ntx: keys descending, equal keys by record.
+void descendingKeys(std::vector<IndexEntry>& entries) {
+    std::reverse(entries.begin(), entries.end());
+    for (auto run = entries.begin(); run != entries.end();) {
+        auto end = std::find_if(run, entries.end(), [&](const IndexEntry& e) { return e.key != run->key; });
+        std::reverse(run, end);
+        run = end;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -117,6 +133,29 @@ std::string IndexedOrder::seekKey(const Value& v, const CodePage& cp, bool parti
     return keys::encode(format, type, keyLength, decimals, v);
 }
 
+namespace {
+
+void requireExclusiveWrite(Table& table) {
+    if (table.readOnly()) throw Error(ErrorCode::ReadOnly, "Tabela otwarta tylko do odczytu", table.path());
+    if (!table.exclusive())
+        throw Error(ErrorCode::NotExclusive, "Tworzenie indeksu wymaga otwarcia tabeli na wyłączność", table.path());
+}
+
+} // namespace
+
+void createTag(Table& table, const std::string& tag, const std::string& expression, const std::string& condition,
+               const OrderOptions& options) {
+    requireExclusiveWrite(table);
+    table.indexSet().createTag(table, tag, expression, condition, options);
+    if (!table.hasStructuralIndex()) table.setStructuralIndexFlag(true);
+}
+
+void createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition,
+               const OrderOptions& options) {
+    requireExclusiveWrite(table);
+    table.indexSet().createNtx(table, path, expression, condition, options);
+}
+
 IndexSet::IndexSet(std::shared_ptr<const Schema> schema, std::string tablePath, bool readOnly)
     : schema_(std::move(schema)), tablePath_(std::move(tablePath)), readOnly_(readOnly) {}
 
@@ -138,6 +177,8 @@ std::unique_ptr<IndexedOrder> IndexSet::compile(std::string name, IndexFormat fo
     o->format = format;
     o->order = std::move(order);
     o->keyLength = info.keyLength;
+    o->unique = info.unique;
+    o->descending = info.descending;
     try {
         o->key = Expression::parse(info.expression, schema_);
         if (!info.condition.empty()) o->condition = Expression::parse(info.condition, schema_);
@@ -298,16 +339,23 @@ std::vector<std::vector<IndexEntry>> IndexSet::expectedEntries(Table& table, con
         }
         return true;
     });
-    for (auto& v : out) sortEntries(v);
+    for (size_t i = 0; i < orders.size(); ++i) {
+        sortEntries(out[i]);
+        if (orders[i]->unique) keepFirstOfEachKey(out[i]);
+        if (orders[i]->descending && orders[i]->format == IndexFormat::Ntx) descendingKeys(out[i]);
+    }
     return out;
 }
 
-void IndexSet::createTag(Table& table, const std::string& name, const std::string& expression, const std::string& condition) {
+void IndexSet::createTag(Table& table, const std::string& name, const std::string& expression, const std::string& condition,
+                         const OrderOptions& options) {
     validateTagName(name);
     OrderInfo info;
     info.name = upperAscii(name);
     info.expression = expression;
     info.condition = condition;
+    info.unique = options.unique;
+    info.descending = options.descending;
     auto order = compile(info.name, IndexFormat::Cdx, nullptr, info);
     if (!order->key) throw Error(ErrorCode::BadValue, order->problem);
     auto entries = expectedEntries(table, {order.get()});
@@ -316,7 +364,8 @@ void IndexSet::createTag(Table& table, const std::string& name, const std::strin
         if (!fileExists(path)) CdxFile::create(path);
         cdx_ = CdxFile::open(path, readOnly_);
     }
-    cdx_->addTag({info.name, expression, condition, order->keyLength, order->pad, std::move(entries[0])});
+    cdx_->addTag({info.name, expression, condition, order->keyLength, order->pad, std::move(entries[0]), options.unique,
+                  options.descending});
     loadCdxOrders();
 }
 
@@ -327,15 +376,19 @@ bool IndexSet::deleteTag(const std::string& name) {
     return removed;
 }
 
-void IndexSet::createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition) {
+void IndexSet::createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition,
+                         const OrderOptions& options) {
     OrderInfo info;
     info.expression = expression;
     info.condition = condition;
+    info.unique = options.unique;
+    info.descending = options.descending;
     auto order = compile("", IndexFormat::Ntx, nullptr, info);
     if (!order->key) throw Error(ErrorCode::BadValue, order->problem);
     auto entries = expectedEntries(table, {order.get()});
     closeNtx(path);
-    NtxFile::create(path, expression, order->keyLength, order->decimals, entries[0], true);
+    NtxFile::create(path, expression, condition, order->keyLength, order->decimals, entries[0], true, options.unique,
+                    options.descending);
     openNtx(path);
 }
 
@@ -348,7 +401,8 @@ void IndexSet::rebuild(Table& table) {
     size_t i = 0;
     for (auto& o : cdxOrders_) {
         OrderInfo info = o->order->info();
-        definitions.push_back({o->name, info.expression, info.condition, o->keyLength, o->pad, std::move(entries[i++])});
+        definitions.push_back(
+            {o->name, info.expression, info.condition, o->keyLength, o->pad, std::move(entries[i++]), info.unique, info.descending});
     }
     if (cdx_) {
         cdx_->rewrite(definitions);

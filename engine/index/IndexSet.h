@@ -21,6 +21,18 @@ namespace xb {
 
 class Table;
 
+// How a new index orders its keys.
+struct OrderOptions {
+    bool unique = false;      // only the first record of each key is listed
+    bool descending = false;  // keys from the greatest to the least
+};
+
+// Table::createTag and Table::createNtx with options: the table open exclusively.
+void createTag(Table& table, const std::string& tag, const std::string& expression, const std::string& condition,
+               const OrderOptions& options);
+void createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition,
+               const OrderOptions& options);
+
 // One order with the compiled expressions that give its keys.
 struct IndexedOrder {
     std::string name;
@@ -33,6 +45,8 @@ struct IndexedOrder {
     int keyLength = 0;
     int decimals = 0;
     char pad = ' ';
+    bool unique = false;
+    bool descending = false;
 
     // The key of a row, or nothing when the FOR condition leaves the row out.
     std::optional<std::string> keyOf(const ExprRow& row) const;
@@ -66,9 +80,11 @@ public:
     void appended(uint32_t first, const std::vector<Record>& records);
     void changed(uint32_t recno, const std::string& before, const std::string& after);
 
-    void createTag(Table& table, const std::string& name, const std::string& expression, const std::string& condition);
+    void createTag(Table& table, const std::string& name, const std::string& expression, const std::string& condition,
+                   const OrderOptions& options);
     bool deleteTag(const std::string& name);
-    void createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition);
+    void createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition,
+                   const OrderOptions& options);
     // Rebuilds every open order from the table's records in one scan.
     void rebuild(Table& table);
     // Closes and deletes the structural index file (the caller clears the table's flag).
@@ -77,7 +93,8 @@ public:
     // Tag definitions (name, expression, condition) still readable in a damaged compound file.
     static std::vector<OrderInfo> readDefinitions(const std::string& cdxPath);
 
-    // Every order's expected entries, from one scan of the table, sorted.
+    // Every order's expected entries, from one scan of the table, in the order they take in
+    // the file: one per key for unique orders, keys descending for descending .ntx files.
     std::vector<std::vector<IndexEntry>> expectedEntries(Table& table, const std::vector<IndexedOrder*>& orders);
 
 private:

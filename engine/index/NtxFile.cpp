@@ -33,8 +33,10 @@ NtxHeader parseHeader(const std::vector<uint8_t>& b, PagedFile& pages) {
     h.keyLength = le16(b.data() + 14);
     h.decimals = le16(b.data() + 16);
     h.maxItems = le16(b.data() + 18);
+    h.freePage = le32(b.data() + 8);
     h.expression = cString(b.data() + 22, 256);
     h.unique = b[278] != 0;
+    h.descending = b[280] != 0;
     h.condition = cString(b.data() + 282, 256);
     if ((h.signature & 0xFF06) != 0x0006 && h.signature != 3) pages.corrupt("zła sygnatura pliku NTX");
     if (h.keyLength < 1 || h.keyLength > 250 || itemSize != h.keyLength + 8) pages.corrupt("zła długość klucza");
@@ -48,6 +50,7 @@ std::vector<uint8_t> headerBytes(const NtxHeader& h) {
     putLe16(b.data(), h.signature);
     putLe16(b.data() + 2, 1);
     putLe32(b.data() + 4, h.root);
+    putLe32(b.data() + 8, h.freePage);
     putLe16(b.data() + 12, static_cast<uint32_t>(h.keyLength + 8));
     putLe16(b.data() + 14, static_cast<uint32_t>(h.keyLength));
     putLe16(b.data() + 16, static_cast<uint32_t>(h.decimals));
@@ -55,11 +58,24 @@ std::vector<uint8_t> headerBytes(const NtxHeader& h) {
     putLe16(b.data() + 20, static_cast<uint32_t>(h.maxItems / 2));
     std::memcpy(b.data() + 22, h.expression.data(), std::min<size_t>(h.expression.size(), 255));
     b[278] = h.unique ? 1 : 0;
+    b[280] = h.descending ? 1 : 0;
     std::memcpy(b.data() + 282, h.condition.data(), std::min<size_t>(h.condition.size(), 255));
     return b;
 }
 
 // Splits `count` items into `nodes` groups separated by nodes - 1 items, as evenly as possible.
+int orderOf(const NtxHeader& h, const IndexEntry& a, const IndexEntry& b) {
+    return h.descending ? compareDescendingKeys(a, b) : compareEntries(a, b);
+}
+
+int toBound(const NtxHeader& h, const IndexEntry& e, const Bound& b) {
+    return h.descending ? compareToBoundDescendingKeys(e, b) : compareToBound(e, b);
+}
+
+bool isLeaf(const NtxNode& n) {
+    return std::all_of(n.children.begin(), n.children.end(), [](uint32_t c) { return c == 0; });
+}
+
 std::vector<size_t> groupSizes(size_t count, size_t nodes) {
     size_t inNodes = count - (nodes - 1);
     std::vector<size_t> sizes(nodes, inNodes / nodes);
@@ -112,7 +128,11 @@ std::vector<uint8_t> encodeNtxNode(const NtxNode& node, const NtxHeader& h) {
 
 NtxFile::NtxFile(std::unique_ptr<File> file, bool readOnly)
     : pages_(std::make_unique<PagedFile>(std::move(file), kNtxPage, kNtxLockOffset, readOnly, ChangeCounterField{2, 2, false})) {
-    header();
+    descending_ = header().descending;
+}
+
+int NtxFile::compare(const IndexEntry& a, const IndexEntry& b) const {
+    return descending_ ? compareDescendingKeys(a, b) : compareEntries(a, b);
 }
 
 std::unique_ptr<NtxFile> NtxFile::open(const std::string& path, bool readOnly) {
@@ -142,6 +162,7 @@ OrderInfo NtxFile::info() {
     i.condition = h.condition;
     i.keyLength = h.keyLength;
     i.unique = h.unique;
+    i.descending = h.descending;
     return i;
 }
 
@@ -165,24 +186,63 @@ void NtxFile::setRoot(uint32_t root) {
     pages_->write(0, std::move(b));
 }
 
+void NtxFile::setFreePage(uint32_t page) {
+    std::vector<uint8_t> b = pages_->page(0);
+    putLe32(b.data() + 8, page);
+    pages_->write(0, std::move(b));
+}
+
+// A freed page holds no keys; its first item's child field links the next freed page
+// (where Clipper and Harbour keep that link too).
+uint32_t NtxFile::newPage(NtxHeader& h) {
+    uint32_t page = h.freePage;
+    if (page != 0 && page % kNtxPage == 0 && page + kNtxPage <= pages_->end()) {
+        NtxNode freed = load(page, h);
+        if (freed.entries.empty()) {
+            h.freePage = freed.children[0];
+            setFreePage(h.freePage);
+            return page;
+        }
+    }
+    return static_cast<uint32_t>(pages_->allocate(1));
+}
+
+void NtxFile::freePage(NtxHeader& h, uint32_t page) {
+    NtxNode freed;
+    freed.children = {h.freePage};
+    store(page, freed, h);
+    h.freePage = page;
+    setFreePage(page);
+}
+
+bool NtxFile::sameKeyOnPath(const std::vector<Step>& path, const IndexEntry& entry) const {
+    // With one entry per key, an entry of the same key sorts next to the new one: it is a
+    // neighbour of the insert position in the leaf or on one of the separators above it.
+    for (const Step& s : path) {
+        if (s.index < s.node.entries.size() && s.node.entries[s.index].key == entry.key) return true;
+        if (s.index > 0 && s.node.entries[s.index - 1].key == entry.key) return true;
+    }
+    return false;
+}
+
 void NtxFile::insert(const IndexEntry& e) {
     PageLock lock(*pages_, true);
     NtxHeader h = parseHeader(pages_->page(0), *pages_);
     IndexEntry entry = e;
     entry.key.resize(static_cast<size_t>(h.keyLength), ' ');
-    struct Step { uint32_t offset; NtxNode node; size_t index; };
     std::vector<Step> path;
     uint32_t offset = h.root;
     for (;;) {
         if (path.size() > kMaxDepth) pages_->corrupt("pętla w drzewie indeksu");
         NtxNode node = load(offset, h);
         size_t i = 0;
-        while (i < node.entries.size() && compareEntries(node.entries[i], entry) < 0) ++i;
+        while (i < node.entries.size() && orderOf(h, node.entries[i], entry) < 0) ++i;
         uint32_t child = node.children[i];
         path.push_back({offset, std::move(node), i});
         if (child == 0) break;
         offset = child;
     }
+    if (h.unique && sameKeyOnPath(path, entry)) return;  // the first record of the key keeps it
     IndexEntry up = entry;
     uint32_t upRight = 0;  // page right of `up`
     for (size_t level = path.size(); level-- > 0;) {
@@ -194,22 +254,28 @@ void NtxFile::insert(const IndexEntry& e) {
             store(s.offset, s.node, h);
             return;
         }
-        // Split around the middle item, which moves up to the parent.
-        size_t m = s.node.entries.size() / 2;
+        // A full leaf hands its first or last entry to a neighbour leaf with room, through
+        // the separator between them, instead of splitting: pages stay fuller.
+        if (level > 0 && level + 1 == path.size() && shiftToNeighbour(path, level, h)) return;
+        // Split around the middle item, which moves up to the parent. An item added after
+        // every other one (keys growing with time, as cards do) leaves the left page full
+        // instead, so that such keys fill pages as a rebuild would.
+        bool last = static_cast<size_t>(at) + 1 == s.node.entries.size();
+        size_t m = last ? s.node.entries.size() - 2 : s.node.entries.size() / 2;
         NtxNode right;
         right.entries.assign(s.node.entries.begin() + static_cast<long>(m) + 1, s.node.entries.end());
         right.children.assign(s.node.children.begin() + static_cast<long>(m) + 1, s.node.children.end());
         up = s.node.entries[m];
         s.node.entries.resize(m);
         s.node.children.resize(m + 1);
-        upRight = static_cast<uint32_t>(pages_->allocate(1));
+        upRight = newPage(h);
         store(s.offset, s.node, h);
         store(upRight, right, h);
         if (level == 0) {
             NtxNode root;
             root.entries.push_back(up);
             root.children = {s.offset, upRight};
-            auto newRoot = static_cast<uint32_t>(pages_->allocate(1));
+            uint32_t newRoot = newPage(h);
             store(newRoot, root, h);
             setRoot(newRoot);
         }
@@ -221,40 +287,140 @@ bool NtxFile::remove(const IndexEntry& e) {
     NtxHeader h = parseHeader(pages_->page(0), *pages_);
     IndexEntry entry = e;
     entry.key.resize(static_cast<size_t>(h.keyLength), ' ');
-    uint32_t offset = h.root;
-    for (int depth = 0; offset != 0; ++depth) {
-        if (depth > kMaxDepth) pages_->corrupt("pętla w drzewie indeksu");
+    std::vector<Step> path;
+    for (uint32_t offset = h.root; offset != 0;) {
+        if (path.size() > kMaxDepth) pages_->corrupt("pętla w drzewie indeksu");
         NtxNode node = load(offset, h);
         size_t i = 0;
-        while (i < node.entries.size() && compareEntries(node.entries[i], entry) < 0) ++i;
-        if (i < node.entries.size() && node.entries[i] == entry) {
-            // Found. The predecessor (last item of the left subtree) takes its place; pages left
-            // empty by earlier removals are skipped, and an entirely empty left subtree is dropped.
-            std::vector<std::pair<uint32_t, NtxNode>> down;
-            for (uint32_t page = node.children[i]; page != 0;) {
-                if (down.size() > kMaxDepth) pages_->corrupt("pętla w drzewie indeksu");
-                NtxNode n = load(page, h);
-                uint32_t next = n.children.back();
-                down.emplace_back(page, std::move(n));
-                page = next;
-            }
-            while (!down.empty() && down.back().second.entries.empty()) down.pop_back();
-            if (down.empty()) {
-                node.entries.erase(node.entries.begin() + static_cast<long>(i));
-                node.children.erase(node.children.begin() + static_cast<long>(i));
-            } else {
-                auto& [page, holder] = down.back();
-                node.entries[i] = holder.entries.back();
-                holder.entries.pop_back();
-                holder.children.pop_back();
-                store(page, holder, h);
-            }
-            store(offset, node, h);
+        while (i < node.entries.size() && orderOf(h, node.entries[i], entry) < 0) ++i;
+        bool found = i < node.entries.size() && node.entries[i] == entry;
+        uint32_t child = node.children[i];
+        path.push_back({offset, std::move(node), i});
+        if (found) break;
+        offset = child;
+    }
+    if (path.empty() || path.back().index >= path.back().node.entries.size() || !(path.back().node.entries[path.back().index] == entry))
+        return false;
+    Step& found = path.back();
+    size_t i = found.index;
+    if (isLeaf(found.node)) {
+        found.node.entries.erase(found.node.entries.begin() + static_cast<long>(i));
+        found.node.children.erase(found.node.children.begin() + static_cast<long>(i));
+        storeAfterRemoval(path, h);
+        return true;
+    }
+    // The predecessor (last item of the left subtree) takes its place; pages left empty by
+    // earlier removals are skipped, and an entirely empty left subtree is dropped.
+    std::vector<Step> down;
+    for (uint32_t page = found.node.children[i]; page != 0;) {
+        if (down.size() > kMaxDepth) pages_->corrupt("pętla w drzewie indeksu");
+        NtxNode n = load(page, h);
+        uint32_t next = n.children.back();
+        size_t last = n.entries.size();
+        down.push_back({page, std::move(n), last});
+        page = next;
+    }
+    // The empty pages dropped here (a chain, one child each) go to the free list.
+    for (; !down.empty() && down.back().node.entries.empty(); down.pop_back()) freePage(h, down.back().offset);
+    if (down.empty()) {
+        found.node.entries.erase(found.node.entries.begin() + static_cast<long>(i));
+        found.node.children.erase(found.node.children.begin() + static_cast<long>(i));
+        store(found.offset, found.node, h);
+        return true;
+    }
+    Step& holder = down.back();
+    found.node.entries[i] = holder.node.entries.back();
+    holder.node.entries.pop_back();
+    holder.node.children.pop_back();
+    store(found.offset, found.node, h);
+    bool leaf = isLeaf(holder.node);
+    path.insert(path.end(), std::make_move_iterator(down.begin()), std::make_move_iterator(down.end()));
+    if (leaf) storeAfterRemoval(path, h);
+    else store(path.back().offset, path.back().node, h);
+    return true;
+}
+
+bool NtxFile::shiftToNeighbour(std::vector<Step>& path, size_t level, const NtxHeader& h) {
+    Step& s = path[level];
+    Step& parent = path[level - 1];
+    size_t j = parent.index;
+    auto max = static_cast<size_t>(h.maxItems);
+    if (j > 0) {
+        uint32_t at = parent.node.children[j - 1];
+        NtxNode left = load(at, h);
+        if (isLeaf(left) && left.entries.size() < max) {
+            left.entries.push_back(parent.node.entries[j - 1]);
+            left.children.push_back(0);
+            parent.node.entries[j - 1] = s.node.entries.front();
+            s.node.entries.erase(s.node.entries.begin());
+            s.node.children.pop_back();
+            store(at, left, h);
+            store(s.offset, s.node, h);
+            store(parent.offset, parent.node, h);
             return true;
         }
-        offset = node.children[i];
+    }
+    if (j < parent.node.entries.size()) {
+        uint32_t at = parent.node.children[j + 1];
+        NtxNode right = load(at, h);
+        if (isLeaf(right) && right.entries.size() < max) {
+            right.entries.insert(right.entries.begin(), parent.node.entries[j]);
+            right.children.push_back(0);
+            parent.node.entries[j] = s.node.entries.back();
+            s.node.entries.pop_back();
+            s.node.children.pop_back();
+            store(at, right, h);
+            store(s.offset, s.node, h);
+            store(parent.offset, parent.node, h);
+            return true;
+        }
     }
     return false;
+}
+
+void NtxFile::storeAfterRemoval(std::vector<Step>& path, NtxHeader& h) {
+    Step& leaf = path.back();
+    auto half = static_cast<size_t>(h.maxItems / 2);
+    if (path.size() < 2 || leaf.node.entries.size() >= half) return store(leaf.offset, leaf.node, h);
+    Step& parent = path[path.size() - 2];
+    size_t j = parent.index;  // the leaf is parent.children[j]
+    auto max = static_cast<size_t>(h.maxItems);
+    auto merge = [&](NtxNode& left, size_t separator, NtxNode& right) {
+        left.entries.push_back(parent.node.entries[separator]);
+        left.entries.insert(left.entries.end(), right.entries.begin(), right.entries.end());
+        left.children.assign(left.entries.size() + 1, 0);
+        parent.node.entries.erase(parent.node.entries.begin() + static_cast<long>(separator));
+        parent.node.children.erase(parent.node.children.begin() + static_cast<long>(separator) + 1);
+    };
+    bool merged = false, leafFreed = false;
+    if (j > 0) {
+        uint32_t at = parent.node.children[j - 1];
+        NtxNode left = load(at, h);
+        if (isLeaf(left) && left.entries.size() + 1 + leaf.node.entries.size() <= max) {
+            merge(left, j - 1, leaf.node);
+            store(at, left, h);
+            freePage(h, leaf.offset);
+            merged = leafFreed = true;
+        }
+    }
+    if (!merged && j < parent.node.entries.size()) {
+        uint32_t at = parent.node.children[j + 1];
+        NtxNode right = load(at, h);
+        if (isLeaf(right) && leaf.node.entries.size() + 1 + right.entries.size() <= max) {
+            merge(leaf.node, j, right);
+            freePage(h, at);
+            merged = true;
+        }
+    }
+    if (!leafFreed) store(leaf.offset, leaf.node, h);
+    if (!merged) return;
+    if (parent.node.entries.empty() && path.size() == 2) {
+        // The root kept one child only: that child becomes the root.
+        setRoot(parent.node.children[0]);
+        freePage(h, parent.offset);
+        return;
+    }
+    store(parent.offset, parent.node, h);
 }
 
 void NtxFile::collectForward(uint32_t page, const NtxHeader& h, const std::function<bool(const IndexEntry&)>& wanted,
@@ -290,7 +456,7 @@ std::vector<IndexEntry> NtxFile::forward(const Bound& from, size_t max) {
     NtxHeader h = parseHeader(pages_->page(0), *pages_);
     std::vector<IndexEntry> out;
     collectForward(h.root, h, [&](const IndexEntry& x) {
-        int c = compareToBound(x, from);
+        int c = toBound(h, x, from);
         return from.inclusive ? c >= 0 : c > 0;
     }, max, out, 0);
     return out;
@@ -301,7 +467,7 @@ std::vector<IndexEntry> NtxFile::backward(const Bound& from, size_t max) {
     NtxHeader h = parseHeader(pages_->page(0), *pages_);
     std::vector<IndexEntry> out;
     collectBackward(h.root, h, [&](const IndexEntry& x) {
-        int c = compareToBound(x, from);
+        int c = toBound(h, x, from);
         return from.inclusive ? c <= 0 : c < 0;
     }, max, out, 0);
     return out;
@@ -351,8 +517,9 @@ uint32_t NtxFile::buildTree(PagedFile& pages, const NtxHeader& h, const std::vec
     }
 }
 
-void NtxFile::create(const std::string& path, const std::string& expression, int keyLength, int decimals,
-                     const std::vector<IndexEntry>& sorted, bool replace) {
+void NtxFile::create(const std::string& path, const std::string& expression, const std::string& condition, int keyLength,
+                     int decimals,
+                     const std::vector<IndexEntry>& sorted, bool replace, bool unique, bool descending) {
     if (replace && fileExists(path)) removeFile(path);
     auto file = openFile(path, OpenMode::CreateNew);
     NtxHeader h;
@@ -360,6 +527,10 @@ void NtxFile::create(const std::string& path, const std::string& expression, int
     h.decimals = decimals;
     h.maxItems = ntxMaxItems(keyLength);
     h.expression = expression;
+    h.condition = condition;  // written to the header, or the file would list every record when reopened
+    if (!condition.empty()) h.signature |= 0x0001;  // the Clipper flag of a FOR condition
+    h.unique = unique;
+    h.descending = descending;
     std::vector<uint8_t> head = headerBytes(h);
     file->writeAt(0, head.data(), head.size());
     auto ntx = open(std::move(file), false);
@@ -373,6 +544,7 @@ void NtxFile::rewrite(const std::vector<IndexEntry>& sorted) {
     pages_->allocate(1);
     uint32_t root = buildTree(*pages_, h, sorted);
     h.root = root;
+    h.freePage = 0;
     pages_->write(0, headerBytes(h));
 }
 

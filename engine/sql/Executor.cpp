@@ -374,7 +374,7 @@ private:
         for (IndexedOrder* order : set.orders()) {
             if (!order->key || order->condition || !order->problem.empty() || order->key->singleField() != column->field)
                 continue;
-            if (order->order->info().descending) continue;
+            if (order->descending || order->unique) continue;  // not every record in key order
             const CodePage& cp = s.schema->codePage();
             // Literals come as text: 'yyyy-mm-dd' for dates, digits for numbers.
             auto asKey = [&](std::optional<Value>& v) {
@@ -1040,7 +1040,7 @@ private:
         if (outer.size() > limit) return std::nullopt;
         for (IndexedOrder* order : set->orders()) {
             if (!order->key || order->condition || !order->problem.empty() || order->key->singleField() != plan.innerField ||
-                order->order->info().descending)
+                order->descending || order->unique)
                 continue;
             try {
                 std::set<std::string> keys;

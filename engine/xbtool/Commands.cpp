@@ -129,19 +129,26 @@ bool isNtx(const std::string& name) {
     return name.size() > 4 && upperAscii(name.substr(name.size() - 4)) == ".NTX";
 }
 
-// xbtool index TABLE TAG EXPRESSION [FOR] | xbtool index TABLE --ntx FILE EXPRESSION [FOR]
+// xbtool index TABLE TAG EXPRESSION [FOR] | xbtool index TABLE --ntx FILE EXPRESSION [FOR],
+// each with --unique and --descending anywhere after TABLE.
 int index(const Arguments& a, std::ostream& out) {
-    const auto& r = a.rest;
+    std::vector<std::string> r;
+    OrderOptions options;
+    for (const auto& word : a.rest) {
+        if (word == "--unique") options.unique = true;
+        else if (word == "--descending") options.descending = true;
+        else r.push_back(word);
+    }
     bool ntx = !r.empty() && r[0] == "--ntx";
     size_t at = ntx ? 1 : 0;
     if (r.size() < at + 2) throw Error(ErrorCode::BadValue, "Brak nazwy indeksu lub wyrażenia");
     std::string condition = r.size() > at + 2 ? r[at + 2] : std::string();
     auto t = openExclusive(a);
     if (ntx) {
-        t->createNtx(r[at], r[at + 1], condition);
+        createNtx(*t, r[at], r[at + 1], condition, options);
         out << "created " << r[at] << "\n";
     } else {
-        t->createTag(r[at], r[at + 1], condition);
+        createTag(*t, r[at], r[at + 1], condition, options);
         out << "created tag " << upperAscii(r[at]) << "\n";
     }
     return 0;

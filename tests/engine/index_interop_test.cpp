@@ -4,12 +4,15 @@
 // same order.
 #include "Error.h"
 #include "Table.h"
+#include "TableCheck.h"
 #include "TempDir.h"
 #include "index/IndexSet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 
 using namespace xb;
@@ -166,6 +169,108 @@ TEST(CdxInterop, DbdXBaseReadsOurTagsBuiltAndMaintained) {
         });
         EXPECT_TRUE(have == expected[0]) << c.tag;
         EXPECT_EQ(engineKeys(*order, c.type), dbdKeys(cdx, c.tag, c.type)) << c.tag;
+    }
+}
+
+// Entries of an order as its own walk gives them.
+std::vector<IndexEntry> walk(IndexedOrder& order) {
+    std::vector<IndexEntry> out;
+    order.order->forEach([&](const IndexEntry& e) {
+        out.push_back(e);
+        return true;
+    });
+    return out;
+}
+
+// Unique and descending orders we write, built at once and then kept record by record:
+// the engine walks them in their order, `check` finds them in step, and DBD::XBase reads
+// the file's own order: a descending .ntx from the greatest key down (Clipper keeps it so
+// in the tree), a descending .cdx tag ascending (FoxPro keeps the tree ascending and reads
+// such a tag from its end, as we do).
+TEST(OrderOptions, UniqueAndDescendingOrdersAsDbdXBaseReadsThem) {
+    const char* names[] = {"Żółć Anna", "Kowalski Jan", "kowalska ewa", "Nowak", "Ąbecki", "Zieliński Piotr", ""};
+    struct Case {
+        const char* name;
+        bool ntx;
+        OrderOptions options;
+    };
+    const Case cases[] = {
+        {"UNIK", false, {true, false}},  {"MALEJ", false, {false, true}},  {"UNIKMAL", false, {true, true}},
+        {"unik", true, {true, false}},   {"malej", true, {false, true}},   {"unikmal", true, {true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir.file("KARTYDZ.DBF");
+        std::string ntx = dir.file(std::string(c.name) + ".ntx");
+        Table::create(path, parseFieldList("NR_EW,N,6,0;Z_DNIA,D;NAZWISKO,C,20;KWOTA,N,8,2"));
+        std::mt19937 rng(11);
+        {
+            OpenOptions ex;
+            ex.exclusive = true;
+            auto t = Table::open(path, ex);
+            fillCards(*t, 1500, rng, names, std::size(names));
+            if (c.ntx) createNtx(*t, ntx, "NAZWISKO", "", c.options);
+            else createTag(*t, c.name, "NAZWISKO", "", c.options);
+        }
+        {
+            // Appends one by one, most with keys already there, some with new ones.
+            auto t = Table::open(path);
+            if (c.ntx) t->openNtx(ntx);
+            for (int i = 0; i < 400; ++i) {
+                Record r = t->blankRecord();
+                r.set("NAZWISKO", i % 5 == 0 ? "Nowy " + std::to_string(i) : std::string(names[rng() % std::size(names)]));
+                t->append(r);
+            }
+            // Key changes; a unique order loses a key whose first record leaves it (as
+            // FoxPro's does, until a reindex), so only the orders with every record see them.
+            for (uint32_t recno = 3; !c.options.unique && recno <= t->recordCount(); recno += 7) {
+                t->lock(recno);
+                Record r = t->read(recno);
+                r.set("NAZWISKO", std::string(names[rng() % std::size(names)]));
+                t->write(recno, r);
+                t->unlock(recno);
+            }
+        }
+        CheckReport report = checkTable(path, 0, c.ntx ? std::vector<std::string>{ntx} : std::vector<std::string>{});
+        EXPECT_TRUE(report.ok()) << (report.ok() ? "" : report.problems.front());
+
+        OpenOptions ro;
+        ro.readOnly = true;
+        auto t = Table::open(path, ro);
+        if (c.ntx) t->openNtx(ntx);
+        IndexedOrder* order = t->indexes()->find(c.name);
+        ASSERT_NE(order, nullptr);
+        std::vector<IndexEntry> have = walk(*order);
+        // What the order must hold, from the records: one entry per key for a unique order.
+        std::map<std::string, std::vector<uint32_t>> byKey;
+        t->scan([&](uint32_t recno, const char* bytes) {
+            byKey[*order->keyOf({bytes, recno})].push_back(recno);
+            return true;
+        });
+        std::vector<IndexEntry> want;
+        for (const auto& [key, recnos] : byKey)
+            for (size_t k = 0; k < (c.options.unique ? 1 : recnos.size()); ++k) want.push_back({key, recnos[k]});
+        if (c.options.descending) {
+            // Greatest key first; equal keys by record in an .ntx, from the last record in a .cdx.
+            std::stable_sort(want.begin(), want.end(), [&](const IndexEntry& a, const IndexEntry& b) {
+                return c.ntx ? compareDescendingKeys(a, b) < 0 : compareEntries(b, a) < 0;
+            });
+        }
+        EXPECT_TRUE(have == want) << have.size() << " entries, expected " << want.size();
+        EXPECT_EQ(have.size(), c.options.unique ? byKey.size() : static_cast<size_t>(t->recordCount()));
+
+        std::string theirs = dbdKeys(c.ntx ? ntx : t->indexes()->structural()->path(), c.ntx ? "" : c.name, 'C');
+        std::string ours = engineKeys(*order, 'C');
+        if (c.options.descending && !c.ntx) {
+            // The tree of a descending tag is ascending: DBD::XBase lists our walk backwards.
+            std::vector<std::string> lines;
+            for (size_t at = 0, end; (end = ours.find('\n', at)) != std::string::npos; at = end + 1)
+                lines.push_back(ours.substr(at, end - at + 1));
+            ours.clear();
+            for (auto line = lines.rbegin(); line != lines.rend(); ++line) ours += *line;
+        }
+        EXPECT_EQ(theirs, ours);
     }
 }
 

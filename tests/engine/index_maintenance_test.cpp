@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <random>
 
 using namespace xb;
@@ -177,3 +179,54 @@ TEST(RescueRebuild, DropsTheIndexFileAndCreatesTheTagsAgain) {
 }
 
 } // namespace
+
+// Removals free the .ntx pages they empty (a leaf under half full merges with its
+// neighbour) and inserts take freed pages first. An order of live records that had
+// its older half deleted and as many keys added after the last (cards of a past year
+// deleted, this year's added) stays within two pages of its size, and in step.
+TEST(NtxPages, FreedByRemovalsAndTakenAgain) {
+    const int count = 4000;
+    auto name = [](char prefix, int i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%c%05d", prefix, i);
+        return std::string(buf);
+    };
+    {
+        TempDir dir;
+        std::string path = dir.file("OSOBY.DBF");
+        std::string ntx = dir.file("nazw.ntx");
+        Table::create(path, parseFieldList("NAZWISKO,C,20"));
+        {
+            OpenOptions ex;
+            ex.exclusive = true;
+            auto t = Table::open(path, ex);
+            std::vector<Record> records;
+            for (int i = 0; i < count; ++i) {
+                Record r = t->blankRecord();
+                r.set("NAZWISKO", name('M', 2 * i));
+                records.push_back(std::move(r));
+            }
+            t->appendMany(records);
+            t->createNtx(ntx, "NAZWISKO", ".NOT.DELETED()");
+        }
+        auto before = std::filesystem::file_size(ntx);
+        {
+            auto t = Table::open(path);
+            t->openNtx(ntx);
+            for (uint32_t recno = 1; recno <= count / 2; ++recno) {
+                t->lock(recno);
+                t->setDeleted(recno, true);
+                t->unlock(recno);
+            }
+            for (int i = 0; i < count / 2; ++i) {
+                Record r = t->blankRecord();
+                r.set("NAZWISKO", name('Z', i));
+                t->append(r);
+            }
+        }
+        auto after = std::filesystem::file_size(ntx);
+        EXPECT_LE(after, before + 2 * 1024) << "from " << before << " bytes";
+        CheckReport report = checkTable(path, 0, {ntx});
+        EXPECT_TRUE(report.ok()) << (report.ok() ? "" : report.problems.front());
+    }
+}
