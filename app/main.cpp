@@ -6,6 +6,7 @@
 //   ewidor TRAWA PLAMA          create a first users file when the site has none
 #include "DemoBuilder.h"
 #include "MaintenanceCommands.h"
+#include "OvertimeCommands.h"
 #include "StartProgram.h"
 #include "UsersStart.h"
 
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
     ewidor::ProgramOptions options;
     options.version = EWIDOR_VERSION;
     options.exeDir = exeDirectory(argv[0]);
-    options.addCommands = ewidor::AddMaintenanceCommands;
+    options.addCommands = [](ewidor::TGlowny& window) {
+        ewidor::AddMaintenanceCommands(window);
+        ewidor::OvertimeCommands::AddTo(window);
+    };
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
