@@ -292,7 +292,7 @@ std::vector<FieldDef> kwotyFields() {
         .d("Z_DNIA")
         .n("KWOTA", 12, 2)
         .c("POLE", 10)
-        .c("ST_KOSZTOW", 4)
+        .c("ST_KOSZTOW", 5)
         .c("ZLECENIE", 6)
         .small("ZL_ID")
         .c("ODDZIAL", 3)
