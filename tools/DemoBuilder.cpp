@@ -1,5 +1,6 @@
 #include "DemoBuilder.h"
 
+#include "DemoBonuses.h"
 #include "DemoData.h"
 #include "EventLog.h"
 #include "IniFile.h"
@@ -70,6 +71,7 @@ void writeKonfig(const fs::path& root) {
     s.ZbioryCentrali = dirOf(root / "EXPORTCT");
     s.BazyDocelowe = dirOf(root / "BAZY_CT");
     s.Barborka = true;
+    s.EdycjaKwot = true;
     InstallationParams p;
     p.Wlasciciel = "Zakład Mechaniczny \"Przykład\" S.A.";
     p.DzienRozliczenia = 1;
@@ -159,6 +161,11 @@ void DemoBuilder::Build(const std::string& dir) const {
             create(def, yearDir);
         }
     }
+    using namespace std::chrono;
+    year_month_day today{floor<days>(system_clock::now())};
+    bool thisYear = int(today.year()) == options_.currentYear;
+    int month = thisYear ? int(unsigned(today.month())) : 1;
+    demo::AddBonusesAndAmounts(dirOf(root / "BAZY_K"), options_.currentYear, month);
 }
 
 } // namespace ewidor

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,4 +115,27 @@ TEST(Ewidor, PrintsItsVersion) {
     std::getline(in, line);
     EXPECT_EQ(line, std::string("Ewidor ver. ") + EWIDOR_VERSION);
     fs::remove(out);
+}
+
+// The first group's bonuses and amounts of the current month, written through the
+// services; the previous month's bonus package closed.
+TEST_F(DemoSite, HoldsBonusesAndAmountsOfTheMonth) {
+    ASSERT_EQ(status, 0);
+    std::time_t now = std::time(nullptr);
+    std::tm local = *std::localtime(&now);
+    const std::string yearDir =
+        (dir / "BAZY_K" / ("Rok" + std::to_string(local.tm_year + 1900))).string();
+    auto sql = [&](const std::string& statement) {
+        std::string out = run(std::string(XBTOOL_EXE) + " sql " + yearDir + " '" + statement + "'");
+        std::erase(out, '\r'); // CSV lines end in CR LF
+        return out;
+    };
+    const int month = local.tm_mon + 1, package = 100 + month;
+    EXPECT_EQ(sql("SELECT COUNT(*) AS ILE FROM Kwoty WHERE NUMER=" + std::to_string(package)),
+              "0\nILE\n3\n");
+    EXPECT_EQ(sql("SELECT SUM(PREMIA) AS SUMA FROM Premie WHERE NUMER=" + std::to_string(package)),
+              "0\nSUMA\n1555.50\n");
+    EXPECT_EQ(sql("SELECT NUMER, STAN, LICZBA_DOK FROM Nag_prem"),
+              month > 1 ? "0\nNUMER,STAN,LICZBA_DOK\n" + std::to_string(package - 1) + ",Z,4\n"
+                        : std::string("0\nNUMER,STAN,LICZBA_DOK\n"));
 }
