@@ -147,7 +147,7 @@ private slots:
         site.addBonus(11, "Śliwa Ewa", 100);
         TDane data;
         TGlowny main(site.session, data, site.prompter);
-        OvertimeCommands::AddTo(main, site.session, site.prompter);
+        OvertimeCommands::AddTo(main);
         main.UpdateMenus();
         QVERIFY(main.Command("PremieEdycja")->isEnabled());
         QVERIFY(main.Command("EdycjaKwot")->isVisible());
