@@ -1,6 +1,7 @@
 // The system renovation on a site whose daily card table holds 1,000,000 cards (goal:
 // under 10 s). Builds a demo site in DIR, fills KARTYDZ of the current year with cards
-// of the demo's employees, then times a maintenance run and a rescue run with their phases.
+// of the demo's employees, then times a maintenance run and a rescue run with their
+// phases, and a maintenance run again after every thousandth card was deleted.
 //   renovation_bench DIR [CARDS]     (DIR is emptied and reused)
 #include "DemoBuilder.h"
 #include "PackageNumber.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,13 +106,16 @@ void run(const std::string& root, RenovationForm form, const char* name) {
     Renovation renovation(root, kYear, prompter, wait);
     std::printf("%s:\n", name);
     auto start = Clock::now();
+    std::clock_t cpuStart = std::clock();
     RenovationOutcome outcome = renovation.Run(form);
     double total = seconds(start);
+    // The processor time tells the program's own cost on a machine others share.
+    double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     for (const auto& row : renovation.Rows())
         if (!row.note.empty()) std::printf("    %s: %s\n", row.name.c_str(), row.note.c_str());
-    std::printf("  %s, %s, %s\n  total %.2f s, messages %zu\n", outcome.status.c_str(),
-                CounterCheck::ResultLine(outcome.counters).c_str(),
-                DataCheck::ResultLine(outcome.data).c_str(), total, prompter.entries().size());
+    std::printf("  %s, %s, %s\n  total %.2f s (processor %.2f s), messages %zu\n",
+                outcome.status.c_str(), CounterCheck::ResultLine(outcome.counters).c_str(),
+                DataCheck::ResultLine(outcome.data).c_str(), total, cpu, prompter.entries().size());
 }
 
 } // namespace
@@ -134,5 +139,14 @@ int main(int argc, char** argv) {
     std::printf("KARTYDZ.DBF: %.0f MB\n", std::filesystem::file_size(cardFile) / 1e6);
     run(root, RenovationForm::Maintenance, "Konserwacja systemu");
     run(root, RenovationForm::Rescue, "Ratunek");
+    {
+        // Deleted cards make the maintenance pack the table: the costlier path.
+        xb::OpenOptions exclusive;
+        exclusive.exclusive = true;
+        auto table = xb::Table::open(cardFile, exclusive);
+        for (uint32_t recno = 1; recno <= table->recordCount(); recno += 1000)
+            table->setDeleted(recno, true);
+    }
+    run(root, RenovationForm::Maintenance, "Konserwacja systemu, co tysięczna karta usunięta");
     return 0;
 }

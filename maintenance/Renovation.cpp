@@ -4,7 +4,6 @@
 #include "File.h"
 #include "FlagFile.h"
 #include "Paths.h"
-#include "TableCheck.h"
 #include "TableRepair.h"
 #include "WorkTables.h"
 
@@ -42,20 +41,6 @@ bool isCards(const RenovationRow& row) {
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
-}
-
-// What the table's own check finds before the repair, for the row's note.
-std::string findings(const std::string& path) {
-    try {
-        xb::CheckReport report = xb::checkTable(path);
-        if (report.ok()) return {};
-        std::string note = "naprawiono: " + report.problems.front();
-        if (report.problems.size() > 1)
-            note += " (usterek: " + std::to_string(report.problems.size()) + ")";
-        return note;
-    } catch (const xb::Error&) {
-        return {}; // held elsewhere or unreadable: the exclusive open below tells which
-    }
 }
 
 } // namespace
@@ -223,10 +208,9 @@ RowState Renovation::regenerate(RenovationRow& row, RenovationForm form) {
 
 RowState Renovation::pack(RenovationRow& row) {
     std::string path = pathNoCase(row.directory, row.fileName);
-    std::string found = findings(path);
     auto table = TableRepair::OpenExclusive(path, row.description, prompter_);
     if (!table) return RowState::Failed;
-    addNote(row, found);
+    addNote(row, TableRepair::IndexFindings(*table));
     finish(*table, row, {});
     return RowState::Done;
 }
@@ -252,14 +236,19 @@ RowState Renovation::rebuild(RenovationRow& row) {
 }
 
 void Renovation::finish(xb::Table& table, RenovationRow& row,
-                        const std::function<void()>& beforePack) {
+                        const std::function<void()>& buildTags) {
     if (uint32_t adopted = TableRepair::AdoptRecordsPastCount(table))
         addNote(row, "odzyskano rekordy zapisane poza licznikiem: " + std::to_string(adopted));
     if (isCards(row))
         if (uint32_t empty = TableRepair::DeleteEmptyCards(table))
             addNote(row, "usunięto puste karty: " + std::to_string(empty));
-    if (beforePack) beforePack();
-    table.pack();
+    if (buildTags) buildTags();
+    // Packing a table without deleted records would write the same file again: then
+    // the tags are rebuilt alone (tags just built need not even that).
+    if (TableRepair::HasDeleted(table))
+        table.pack();
+    else if (!buildTags)
+        table.reindex();
     if (isCards(row)) row.records = static_cast<long>(table.recordCount());
 }
 

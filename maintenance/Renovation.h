@@ -83,7 +83,7 @@ private:
     RowState regenerate(RenovationRow& row, RenovationForm form);
     RowState pack(RenovationRow& row);
     RowState rebuild(RenovationRow& row);
-    void finish(xb::Table& table, RenovationRow& row, const std::function<void()>& beforePack);
+    void finish(xb::Table& table, RenovationRow& row, const std::function<void()>& buildTags);
     void setState(size_t index, RowState state);
     void addNote(RenovationRow& row, const std::string& note);
 

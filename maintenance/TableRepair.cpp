@@ -4,6 +4,7 @@
 #include "File.h"
 #include "MainServices.h"
 #include "Paths.h"
+#include "index/IndexSet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,6 +70,39 @@ uint32_t TableRepair::AdoptRecordsPastCount(xb::Table& table) {
     return adopted;
 }
 
+std::string TableRepair::IndexFindings(xb::Table& table) {
+    xb::IndexSet* indexes = table.indexes();
+    if (!indexes) return {};
+    const uint32_t count = table.recordCount();
+    std::string found;
+    auto add = [&](const std::string& what) { found += (found.empty() ? "" : "; ") + what; };
+    indexes->beginRead();
+    for (xb::IndexedOrder* order : indexes->orders()) {
+        if (order->condition) continue; // a FOR condition leaves records out on purpose
+        size_t keys = 0;
+        bool beyond = false;
+        try {
+            order->order->forEach([&](const xb::IndexEntry& e) {
+                ++keys;
+                beyond = beyond || e.recno == 0 || e.recno > count;
+                return true;
+            });
+        } catch (const xb::Error& e) {
+            if (e.code() != xb::ErrorCode::Corrupt) {
+                indexes->endRead();
+                throw;
+            }
+            add("indeks " + order->name + " uszkodzony");
+            continue;
+        }
+        if (keys != count || beyond)
+            add("indeks " + order->name + ": " + std::to_string(keys) + " kluczy dla " +
+                std::to_string(count) + " rekordów");
+    }
+    indexes->endRead();
+    return found.empty() ? found : "naprawiono " + found;
+}
+
 uint32_t TableRepair::DeleteEmptyCards(xb::Table& table) {
     const xb::Schema& schema = table.schema();
     const xb::FieldDef& field = schema.field(schema.require("NR_EW"));
@@ -83,6 +117,15 @@ uint32_t TableRepair::DeleteEmptyCards(xb::Table& table) {
     for (uint32_t recno : empty)
         table.setDeleted(recno, true);
     return static_cast<uint32_t>(empty.size());
+}
+
+bool TableRepair::HasDeleted(xb::Table& table) {
+    bool deleted = false;
+    table.scan([&](uint32_t, const char* bytes) {
+        deleted = bytes[0] == '*';
+        return !deleted;
+    });
+    return deleted;
 }
 
 bool TableRepair::ClearStructuralFlag(const std::string& path) {

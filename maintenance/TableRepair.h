@@ -27,8 +27,16 @@ public:
     // the new count) are counted again, so that the pack keeps them; a torn record at
     // the end is left out. Returns how many records were taken back.
     static uint32_t AdoptRecordsPastCount(xb::Table& table);
+    // What a look over the open table's index tags finds wrong, for the renovation's
+    // report: a tag whose keys differ in number from the records (a writer killed
+    // between a record and its keys) or that lists a record past the count. Empty when
+    // nothing is found. The full comparison of every key is xbtool check's; this one
+    // only counts, so that it costs a read of the index and not a sort of the table.
+    static std::string IndexFindings(xb::Table& table);
     // Marks as deleted the cards without an employee (NR_EW blank or 0); returns how many.
     static uint32_t DeleteEmptyCards(xb::Table& table);
+    // Whether any record is marked deleted (the scan stops at the first).
+    static bool HasDeleted(xb::Table& table);
     // Clears the header's structural-index flag of a closed table, so it opens without
     // its index file. Returns whether the flag was set.
     static bool ClearStructuralFlag(const std::string& path);

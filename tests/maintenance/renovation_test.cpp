@@ -53,6 +53,7 @@ TEST(Renovation, RepairsWhatCrashesLeftAndReportsItTableByTable) {
     MaintenanceSite site;
     site.AddCards(5);
     const uint32_t cards = records(site.path("KARTYDZ.DBF"));
+    site.Append(site.path("KARTYDZ.DBF"), {{{"NR_EW", 0}}});    // a card without an employee
     site.CutCount(site.path("KARTYDZ.DBF"), 2);                 // appends killed before their count
     site.AppendBehindIndex(pathNoCase(site.root(), "KOS.DBF")); // a record its tags do not list
     site.GarbleIndex(site.path("PACZKI.DBF"));                  // an index nobody can read
@@ -89,6 +90,7 @@ TEST(Renovation, RepairsWhatCrashesLeftAndReportsItTableByTable) {
     EXPECT_EQ(row(renovation, "KARTYDZ").records, long(cards));
     EXPECT_NE(row(renovation, "KARTYDZ").note.find("odzyskano rekordy zapisane poza licznikiem: 2"),
               std::string::npos);
+    EXPECT_NE(row(renovation, "KARTYDZ").note.find("usunięto puste karty: 1"), std::string::npos);
     EXPECT_NE(row(renovation, "KOS").note.find("naprawiono"), std::string::npos)
         << row(renovation, "KOS").note;
     EXPECT_NE(row(renovation, "PACZKI").note.find("odtworzono nieczytelny indeks"),
