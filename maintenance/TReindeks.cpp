@@ -117,7 +117,7 @@ TReindeks::TReindeks(const Session& session, Prompter& prompter, WaitIndicator& 
     column->addLayout(buttons);
     column->addWidget(Pasek);
     column->addWidget(Stan);
-    setMinimumWidth(560);
+    setMinimumWidth(860);
 
     renovation_.OnRowChanged([this](size_t index) { showRow(index); });
     connect(RokEd, &QComboBox::activated, this, [this](int index) {
@@ -137,31 +137,37 @@ TReindeks::TReindeks(const Session& session, Prompter& prompter, WaitIndicator& 
 }
 
 void TReindeks::buildRows() {
-    for (auto [mark, text] : rowLabels_) {
-        delete mark;
-        delete text;
+    for (const RowLabels& labels : rowLabels_) {
+        delete labels.mark;
+        delete labels.text;
+        delete labels.note;
     }
     rowLabels_.clear();
     const auto& rows = renovation_.Rows();
     for (size_t i = 0; i < rows.size(); ++i) {
-        auto* mark = label(Zbiory, "Zn" + q(rows[i].name), Mark(rows[i].state));
-        mark->setMinimumWidth(18);
-        auto* text = label(Zbiory, "Et" + q(rows[i].name), q(rows[i].description));
-        rowsGrid_->addWidget(mark, static_cast<int>(i), 0);
-        rowsGrid_->addWidget(text, static_cast<int>(i), 1, 1, 2);
-        rowLabels_.emplace_back(mark, text);
+        RowLabels labels{label(Zbiory, "Zn" + q(rows[i].name), Mark(rows[i].state)),
+                         label(Zbiory, "Et" + q(rows[i].name), q(rows[i].description)),
+                         label(Zbiory, "Uw" + q(rows[i].name))};
+        labels.mark->setMinimumWidth(18);
+        labels.note->setWordWrap(true);
+        labels.note->setStyleSheet("color: #5a3d00;");
+        int line = static_cast<int>(i);
+        rowsGrid_->addWidget(labels.mark, line, 0, Qt::AlignTop);
+        rowsGrid_->addWidget(labels.text, line, 1, Qt::AlignTop);
+        rowsGrid_->addWidget(labels.note, line, 2, Qt::AlignTop);
+        rowLabels_.push_back(labels);
     }
 }
 
 void TReindeks::showRow(size_t index) {
     const RenovationRow& row = renovation_.Rows()[index];
-    auto [mark, text] = rowLabels_[index];
-    mark->setText(Mark(row.state));
-    mark->setStyleSheet(markStyle(row.state));
+    const RowLabels& labels = rowLabels_[index];
+    labels.mark->setText(Mark(row.state));
+    labels.mark->setStyleSheet(markStyle(row.state));
     QString shown = q(row.description);
     if (row.records >= 0) shown += QStringLiteral(" (kart: %1)").arg(row.records);
-    if (!row.note.empty()) shown += " — " + q(row.note);
-    text->setText(shown);
+    labels.text->setText(shown);
+    labels.note->setText(q(row.note));
 }
 
 void TReindeks::setRunning(bool running) {
@@ -191,6 +197,7 @@ void TReindeks::run(RenovationForm form) {
     Stan->showMessage(q(outcome.status));
     Pasek->setValue(Pasek->maximum());
     PcRezyg->setText(QStringLiteral("&Zamknij"));
+    adjustSize(); // notes of repaired tables may need more lines
 }
 
 } // namespace ewidor

@@ -51,7 +51,12 @@ private:
     QProgressBar* Pasek;
     StatusProgress progress_;
     Renovation renovation_;
-    std::vector<std::pair<QLabel*, QLabel*>> rowLabels_; // mark, description and note
+    struct RowLabels {
+        QLabel* mark;
+        QLabel* text; // the description, with the cards counted after the run
+        QLabel* note; // what was found and repaired
+    };
+    std::vector<RowLabels> rowLabels_;
     bool yearListEnabled_ = false;
 };
 

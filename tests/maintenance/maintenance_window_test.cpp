@@ -40,7 +40,7 @@ private slots:
             auto* mark = child<QLabel>(&window, ("Zn" + row.name).c_str());
             QCOMPARE(mark->text(), TReindeks::Mark(RowState::Done));
         }
-        QVERIFY(child<QLabel>(&window, "EtKARTYDZ")->text().contains(QStringLiteral("odzyskano")));
+        QVERIFY(child<QLabel>(&window, "UwKARTYDZ")->text().contains(QStringLiteral("odzyskano")));
         QCOMPARE(child<QLabel>(&window, "EtLicznika")->text(),
                  QStringLiteral("Wszystkie liczniki są poprawne !"));
         QCOMPARE(child<QLabel>(&window, "EtKontroli")->text(),
