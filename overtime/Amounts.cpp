@@ -4,6 +4,7 @@
 #include "NameOrder.h"
 #include "PackageHeaders.h"
 #include "Paths.h"
+#include "RowEdit.h"
 #include "TextCut.h"
 #include "sql/Query.h"
 
@@ -31,7 +32,7 @@ Amounts::Amounts(const Session& session, Prompter& prompter, std::function<void(
     : session_(session), prompter_(prompter), beep_(std::move(beep)) {}
 
 Amounts::~Amounts() {
-    if (editing_) editing_->cancel();
+    ReleaseRow(editing_);
 }
 
 int Amounts::Number() const {
@@ -278,14 +279,7 @@ bool Amounts::Save(const AmountDraft& draft) {
 }
 
 void Amounts::Cancel() {
-    if (editing_) {
-        try {
-            editing_->cancel();
-        } catch (const xb::Error&) {
-            // The lock dies with the handle below in any case.
-        }
-        editing_.reset();
-    }
+    ReleaseRow(editing_);
     readRows();
 }
 

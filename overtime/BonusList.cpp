@@ -5,6 +5,7 @@
 #include "MainServices.h"
 #include "NameOrder.h"
 #include "Paths.h"
+#include "RowEdit.h"
 #include "TextCut.h"
 #include "sql/Query.h"
 
@@ -24,7 +25,7 @@ BonusList::BonusList(const Session& session, Prompter& prompter, std::function<v
       package_(session, prompter, std::move(beep)) {}
 
 BonusList::~BonusList() {
-    if (editing_) editing_->cancel();
+    ReleaseRow(editing_);
 }
 
 bool BonusList::rightsHeld(bool editing) const {
@@ -259,14 +260,7 @@ bool BonusList::Save(const std::string& text) {
 }
 
 void BonusList::Cancel() {
-    if (editing_) {
-        try {
-            editing_->cancel();
-        } catch (const xb::Error&) {
-            // The lock dies with the handle below in any case.
-        }
-        editing_.reset();
-    }
+    ReleaseRow(editing_);
     Reload();
 }
 

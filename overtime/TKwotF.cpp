@@ -194,6 +194,7 @@ void TKwotF::Open(AmountsMode mode) {
     for (QPushButton* b : {PcDodaj, PcEdytuj, PcUsun, PcZapisz, PcAnuluj})
         b->setVisible(editing);
     PanelEdycji->setVisible(editing);
+    setEditing(false); // the panel's fields wait for "&Nowa" or "&Edytuj"
     showRows(rules_.Rows().empty() ? std::nullopt : std::optional<size_t>(0));
 }
 

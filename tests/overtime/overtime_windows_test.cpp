@@ -106,6 +106,7 @@ private slots:
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Wydział siódmy - kwoty w m-cu: Kwiecień 2026 r."));
         QVERIFY(!enabled(&window, "PcEdytuj") && !enabled(&window, "PcDrukuj") && enabled(&window, "PcDodaj"));
+        QVERIFY(!enabled(&window, "EdKwota") && !enabled(&window, "ListaPrac"));
         click(&window, "PcDodaj");
         auto* day = child<tv::TVQ_TabeliDatyPicker>(&window, "DniaKwota");
         QCOMPARE(day->date(), QDate(2026, 4, 1));
