@@ -55,6 +55,16 @@ TEST(BonusCloseRaceTest, OneDesktopClosesTheOtherIsTold) {
         EXPECT_EQ(headers[0].stan, "Z");
         EXPECT_EQ(headers[0].nazwisko, winner.surname + " Krystyna");
         EXPECT_EQ(headers[0].liczba, 2);
+        // An independent reader sees the same single live header (a loser's record is deleted).
+        std::string seen;
+        ASSERT_EQ(
+            testsupport::runCommand("/usr/bin/python3 -c \"import dbfread,sys; print([(r['NUMER'], "
+                                    "r['STAN'], r['LICZBA_DOK']) "
+                                    "for r in dbfread.DBF(sys.argv[1], encoding='cp852')])\" " +
+                                        testsupport::shellQuote(site.year + "Nag_prem.dbf"),
+                                    &seen),
+            0);
+        EXPECT_EQ(seen, "[(704, 'Z', 2)]\n");
     }
 }
 
