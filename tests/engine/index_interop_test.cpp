@@ -20,7 +20,7 @@ using namespace testsupport;
 
 namespace {
 
-const std::string kCorpus = std::string(EWIDOR_SHARED_DIR) + "/dbf-corpus/";
+const std::string kCorpus = std::string(EWIDOR_CORPUS_DIR) + "/";
 
 std::string dbdKeys(const std::string& file, const std::string& tag, char type) {
     std::string out;

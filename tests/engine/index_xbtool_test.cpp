@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCorpus = std::string(EWIDOR_SHARED_DIR) + "/dbf-corpus/";
+const std::string kCorpus = std::string(EWIDOR_CORPUS_DIR) + "/";
 
 int xbtool(const std::string& args, std::string* out) {
     return runCommand(std::string(XBTOOL) + " " + args + " 2>&1", out);

@@ -61,7 +61,7 @@ int perlRecordCount(const std::string& path) {
 
 std::vector<std::string> corpusTables() {
     std::vector<std::string> tables;
-    fs::path root = fs::path(EWIDOR_SHARED_DIR) / "dbf-corpus";
+    fs::path root = fs::path(EWIDOR_CORPUS_DIR);
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.path().extension() == ".dbf") tables.push_back(e.path().string());
     std::sort(tables.begin(), tables.end());
@@ -72,7 +72,7 @@ std::vector<std::string> corpusTables() {
 
 TEST(Corpus, EveryTableReadsAsTheIndependentReadersReadIt) {
     auto tables = corpusTables();
-    ASSERT_GE(tables.size(), 32u) << "corpus not found under " << EWIDOR_SHARED_DIR;
+    ASSERT_GE(tables.size(), 32u) << "corpus not found under " << EWIDOR_CORPUS_DIR;
     int comparedWithDbfread = 0;
     for (const auto& path : tables) {
         SCOPED_TRACE(path);
@@ -92,7 +92,7 @@ TEST(Corpus, EveryTableReadsAsTheIndependentReadersReadIt) {
 }
 
 TEST(Corpus, PolishAndCzechCodePagesDecode) {
-    fs::path root = fs::path(EWIDOR_SHARED_DIR) / "dbf-corpus" / "sx-library";
+    fs::path root = fs::path(EWIDOR_CORPUS_DIR) / "sx-library";
     const std::string pangram = "Příliš žluťoučký kůň úpěl ďábelské ódy";
     EXPECT_EQ(Table::open((root / "Cz-852.dbf").string(), OpenOptions{false, true, 0})->read(1).text("TEXT"), pangram);
     EXPECT_EQ(Table::open((root / "Cz-1250.dbf").string(), OpenOptions{false, true, 0})->read(1).text("TEXT"), pangram);
