@@ -1,5 +1,7 @@
 #include "TDBCzasUrlopow.h"
 
+#include "PolishLocale.h"
+
 #include "VacationRules.h"
 
 #include <QHBoxLayout>
@@ -21,7 +23,8 @@ TDBCzasUrlopow::TDBCzasUrlopow(QWidget* parent)
     : TDBCzasUrlopow(std::make_unique<VacationRules>(), parent) {}
 
 TDBCzasUrlopow::TDBCzasUrlopow(std::unique_ptr<DurationRules> rules, QWidget* parent)
-    : TDBGodzMinNowy(std::move(rules), DefaultMaxMinut, vacationLook(), parent), days_(new QLabel(this)) {
+    : TDBGodzMinNowy(std::move(rules), DefaultMaxMinut, vacationLook(), parent),
+      days_(new QLabel(this)) {
     // Before the stretch that closes the row.
     rowLayout()->insertWidget(rowLayout()->count() - 1, days_);
     setColorEtykietyDni(daysColor_);
@@ -37,7 +40,7 @@ void TDBCzasUrlopow::setColorEtykietyDni(const QColor& c) {
 
 void TDBCzasUrlopow::showTexts() {
     TDBGodzMinNowy::showTexts();
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = PolishLocale().decimalPoint();
     const auto caption = entry().daysCaption(sep.isEmpty() ? ',' : sep.at(0).toLatin1());
     days_->setText(caption ? QString::fromStdString(*caption) : QString());
 }

@@ -1,7 +1,8 @@
 #include "TKalendarZHarm.h"
 
+#include "PolishLocale.h"
+
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,7 +18,8 @@ QDate firstOfThisMonth() {
 
 TKalendarZHarm::TKalendarZHarm(QWidget* parent)
     : QWidget(parent), marks_(firstOfThisMonth(), firstOfThisMonth().addDays(14)),
-      year_(firstOfThisMonth().year()), month_(firstOfThisMonth().month()), focused_(firstOfThisMonth()) {
+      year_(firstOfThisMonth().year()), month_(firstOfThisMonth().month()),
+      focused_(firstOfThisMonth()) {
     setFocusPolicy(Qt::StrongFocus);
     setReadOnly(false);
 }
@@ -67,9 +69,13 @@ void TKalendarZHarm::setFocusedDay(QDate d) {
     update();
 }
 
-int TKalendarZHarm::titleHeight() const { return 2 * rowHeight_; }  // month name, weekday names
+int TKalendarZHarm::titleHeight() const {
+    return 2 * rowHeight_;
+} // month name, weekday names
 
-int TKalendarZHarm::cellWidth() const { return std::max(width() / 7, 1); }
+int TKalendarZHarm::cellWidth() const {
+    return std::max(width() / 7, 1);
+}
 
 QSize TKalendarZHarm::sizeHint() const {
     return QSize(7 * 42, titleHeight() + MonthGrid::Rows * rowHeight_ + 2);
@@ -86,22 +92,31 @@ QDate TKalendarZHarm::dayAt(const QPoint& p) const {
     return grid().dayAt((p.y() - titleHeight()) / rowHeight_, p.x() / cellWidth());
 }
 
+QString TKalendarZHarm::Title() const {
+    QString month = PolishLocale().standaloneMonthName(month_);
+    if (!month.isEmpty()) month[0] = month[0].toUpper();
+    return month + QStringLiteral(" ") + QString::number(year_);
+}
+
+QString TKalendarZHarm::DayHeader(int column) const {
+    return PolishLocale().dayName(grid().dayOfColumn(column), QLocale::ShortFormat);
+}
+
 void TKalendarZHarm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    const QLocale locale;
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
-    const QString title = locale.standaloneMonthName(month_) + QStringLiteral(" ") + QString::number(year_);
-    p.drawText(QRect(0, 0, width(), rowHeight_), Qt::AlignCenter, title);
+    p.drawText(QRect(0, 0, width(), rowHeight_), Qt::AlignCenter, Title());
     p.setFont(font());
-    const MonthGrid g = grid();
     for (int c = 0; c < 7; ++c)
         p.drawText(QRect(c * cellWidth(), rowHeight_, cellWidth(), rowHeight_), Qt::AlignCenter,
-                   locale.dayName(g.dayOfColumn(c), QLocale::ShortFormat));
+                   DayHeader(c));
+    const MonthGrid g = grid();
     p.drawLine(0, titleHeight() - 1, width(), titleHeight() - 1);
-    for (QDate d = g.first(); d.month() == month_; d = d.addDays(1)) paintDay(p, d);
+    for (QDate d = g.first(); d.month() == month_; d = d.addDays(1))
+        paintDay(p, d);
 }
 
 void TKalendarZHarm::paintDay(QPainter& p, QDate day) const {
@@ -146,7 +161,9 @@ void TKalendarZHarm::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
-void TKalendarZHarm::mouseReleaseEvent(QMouseEvent*) { marks_.release(); }
+void TKalendarZHarm::mouseReleaseEvent(QMouseEvent*) {
+    marks_.release();
+}
 
 void TKalendarZHarm::mouseDoubleClickEvent(QMouseEvent* event) {
     const QDate day = dayAt(event->position().toPoint());
@@ -154,7 +171,8 @@ void TKalendarZHarm::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TKalendarZHarm::keyPressEvent(QKeyEvent* event) {
-    static const std::pair<int, int> moves[] = {{Qt::Key_Left, -1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -7}, {Qt::Key_Down, 7}};
+    static const std::pair<int, int> moves[] = {
+        {Qt::Key_Left, -1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -7}, {Qt::Key_Down, 7}};
     for (auto [key, step] : moves) {
         if (event->key() == key) {
             setFocusedDay(focused_.addDays(step));

@@ -59,6 +59,9 @@ public:
     int defaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int h);
     QString rodzajeDni() const { return options_.rodzajeDni; }
+    // The month's title ("Grudzień 2026") and the day name over a column ("pon."), in Polish.
+    QString Title() const;
+    QString DayHeader(int column) const;
     void setRodzajeDni(const QString& s) { options_.rodzajeDni = s; update(); }
     QDate minDate() const { return marks_.minDate(); }
     void setMinDate(QDate d) { marks_.setMinDate(d); update(); }

@@ -1,6 +1,7 @@
 #include "TVQDatyPicker.h"
 
 #include "DatePickerRules.h"
+#include "PolishLocale.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -10,12 +11,14 @@
 namespace tv {
 
 TVQDatyPicker::TVQDatyPicker(QWidget* parent) : QDateTimeEdit(parent) {
-    setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    setLocale(PolishLocale());
+    setDisplayFormat(QString::fromLatin1(kPolishDateFormat));
     setCalendarPopup(true);
     setPustaData(pustaData_);
     QCalendarWidget* calendar = calendarWidget();
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setLocale(PolishLocale());
     calendar->installEventFilter(this);
 }
 
@@ -43,7 +46,8 @@ void TVQDatyPicker::focusOutEvent(QFocusEvent* event) {
     // A typed text that is not a date becomes no date instead of the previous value.
     QString text = lineEdit()->text();
     int pos = 0;
-    if (text != specialValueText() && validate(text, pos) != QValidator::Acceptable) setDateTime(pustaData_);
+    if (text != specialValueText() && validate(text, pos) != QValidator::Acceptable)
+        setDateTime(pustaData_);
     QDateTimeEdit::focusOutEvent(event);
 }
 

@@ -1,9 +1,9 @@
 #include "StartProgram.h"
 
 #include "MessageBoxPrompter.h"
+#include "PolishLocale.h"
 #include "Startup.h"
 #include "StartupSplash.h"
-#include "StartMenuRules.h"
 #include "TCzekaj.h"
 #include "TDane.h"
 #include "TGlowny.h"
@@ -30,6 +30,7 @@ constexpr int kWindowsAfterDataModule = 1 + 3 + 2 + 1 + 1 + 2 + 2 + 1;
 
 int StartProgram(QApplication& app, const ProgramOptions& options) {
     QApplication::setApplicationDisplayName(QStringLiteral("System ewidencji czasu pracy"));
+    tv::UsePolishLocale();
     StartupSplash splash;
     splash.show();
     splash.Advance(0);
@@ -56,7 +57,7 @@ int StartProgram(QApplication& app, const ProgramOptions& options) {
     window.show();
     QTimer::singleShot(0, &window, [&] {
         startup.FirstShow(data, date);
-        window.ApplyMenuState(StartMenuRules::Evaluate(session));
+        window.UpdateMenus();
         window.StartSession();
     });
     return app.exec();

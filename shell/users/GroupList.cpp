@@ -1,6 +1,7 @@
 #include "GroupList.h"
 
 #include "Paths.h"
+#include "PolishCollation.h"
 #include "Table.h"
 
 #include <algorithm>
@@ -30,11 +31,10 @@ std::vector<GroupEntry> GroupList::Load(const std::string& dataRoot) {
     for (uint32_t recno = 1; recno <= count; ++recno) {
         xb::Record r = table->read(recno);
         if (r.deleted()) continue;
-        groups.push_back({static_cast<int>(r.number("NUMER")), r.text("NAZWA"), optionalText(r, "ID_LISTY"),
-                          optionalText(r, "ODDZIAL")});
+        groups.push_back({static_cast<int>(r.number("NUMER")), r.text("NAZWA"),
+                          optionalText(r, "ID_LISTY"), optionalText(r, "ODDZIAL")});
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const auto& a, const auto& b) { return a.name < b.name; });
+    SortPolish(groups, [](const GroupEntry& g) -> const std::string& { return g.name; });
     return groups;
 }
 

@@ -1,11 +1,13 @@
 // The month calendar and the date pickers driven with the mouse and the keyboard.
 #include "DatasetDateField.h"
+#include "PolishLocale.h"
 #include "TKalendarZHarm.h"
 #include "TVQ_TabeliDatyPicker.h"
 
 #include <Dataset.h>
 #include <Table.h>
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@ private slots:
     void settingMinDateClearsMarks();
     void pickerShowsTextForNullAndClearsToNull();
     void requiredDateLeftEmptyIsRefused();
+    void polishNamesAndDateFormWhateverTheWorkstationLocale();
 
 private:
     static QDate dec(int day) { return QDate(2026, 12, day); }
@@ -38,7 +41,8 @@ private:
     }
     std::vector<int> markedDays(const TKalendarZHarm& k) {
         std::vector<int> days;
-        for (int i = 0; i < k.markedCount(); ++i) days.push_back(k.marked(i).day());
+        for (int i = 0; i < k.markedCount(); ++i)
+            days.push_back(k.marked(i).day());
         return days;
     }
 
@@ -56,7 +60,7 @@ void CalendarWidgetsTest::init() {
         auto t = xb::Table::open(path_);
         xb::Record r = t->blankRecord();
         r.set("NR_EW", 17.0);
-        t->append(r);  // DATA_DO null
+        t->append(r); // DATA_DO null
         r.set("DATA_DO", xb::Date{2026, 12, 31});
         t->append(r);
     }
@@ -103,7 +107,7 @@ void CalendarWidgetsTest::spaceTogglesOnlyWithinRange() {
     QTest::keyClick(&k, Qt::Key_Right);
     QTest::keyClick(&k, Qt::Key_Space);
     QTest::keyClick(&k, Qt::Key_Right);
-    QTest::keyClick(&k, Qt::Key_Space);  // the 21st lies beyond MaxDate
+    QTest::keyClick(&k, Qt::Key_Space); // the 21st lies beyond MaxDate
     QCOMPARE(k.focusedDay(), dec(21));
     QCOMPARE(markedDays(k), (std::vector<int>{19, 20}));
     QTest::mouseClick(&k, Qt::LeftButton, {}, k.cellRect(dec(22)).center());
@@ -126,14 +130,14 @@ void CalendarWidgetsTest::pickerShowsTextForNullAndClearsToNull() {
     p.show();
     QCOMPARE(p.text(), QStringLiteral("brak"));
     QVERIFY(p.isEmptyDate());
-    QVERIFY(!p.clearButton()->isEnabled());  // browsing
+    QVERIFY(!p.clearButton()->isEnabled()); // browsing
 
     ds_->next();
     p.refresh();
     QCOMPARE(p.date(), dec(31));
-    QCOMPARE(p.text(), QStringLiteral("2026.12.31"));
+    QCOMPARE(p.text(), QStringLiteral("31.12.2026"));
     ds_->edit();
-    p.refresh();  // the window's answer to the record's new state
+    p.refresh(); // the window's answer to the record's new state
     QVERIFY(p.clearButton()->isEnabled());
     QTest::mouseClick(p.clearButton(), Qt::LeftButton);
     QCOMPARE(p.text(), QStringLiteral("brak"));
@@ -151,7 +155,8 @@ void CalendarWidgetsTest::requiredDateLeftEmptyIsRefused() {
     auto* other = new QLineEdit(&window);
     other->move(0, 40);
     QStringList warnings;
-    p->setWarningSink([&](const QString& title, const QString& text) { warnings << title + "|" + text; });
+    p->setWarningSink(
+        [&](const QString& title, const QString& text) { warnings << title + "|" + text; });
     p->setTextPrzyPustej(QStringLiteral("brak"));
     p->setKoniecznaData(true);
     p->setDataWstepna(dec(11));
@@ -162,7 +167,7 @@ void CalendarWidgetsTest::requiredDateLeftEmptyIsRefused() {
     p->setFocus();
     other->setFocus();
     QCOMPARE(warnings, QStringList{QStringLiteral(" Uwaga !|Należy określić datę !")});
-    QCOMPARE(p->date(), dec(11));  // never had a date: the preselected day
+    QCOMPARE(p->date(), dec(11)); // never had a date: the preselected day
     QTRY_VERIFY(p->hasFocus());
     QCOMPARE(field_->read(), dec(11));
 
@@ -175,3 +180,32 @@ void CalendarWidgetsTest::requiredDateLeftEmptyIsRefused() {
 
 QTEST_MAIN(CalendarWidgetsTest)
 #include "calendar_widgets_test.moc"
+
+void CalendarWidgetsTest::polishNamesAndDateFormWhateverTheWorkstationLocale() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TKalendarZHarm k;
+    k.setMonth(2026, 12);
+    QCOMPARE(k.Title(), QStringLiteral("Grudzień 2026"));
+    QCOMPARE(k.DayHeader(0), QStringLiteral("pon."));
+    QCOMPARE(k.DayHeader(6), QStringLiteral("niedz."));
+
+    TVQ_TabeliDatyPicker p;
+    p.setBinding(field_.get());
+    p.show();
+    ds_->next();
+    p.refresh();
+    ds_->edit();
+    p.refresh();
+    // Typed in the Polish form: day, month, year.
+    QCOMPARE(p.text(), QStringLiteral("31.12.2026"));
+    auto* edit = p.findChild<QLineEdit*>();
+    QVERIFY(edit);
+    edit->setText(QStringLiteral("05.03.2026"));
+    p.interpretText();
+    QCOMPARE(p.date(), QDate(2026, 3, 5));
+    QCOMPARE(p.calendarWidget()->locale().standaloneMonthName(3), QStringLiteral("marzec"));
+    QCOMPARE(PolishDate(QDate(2026, 1, 7)), QStringLiteral("07.01.2026"));
+    QCOMPARE(PolishNumber(12.5, 2), QStringLiteral("12,50"));
+    QCOMPARE(PolishNumber(1234.5, 1), QStringLiteral("1234,5"));
+    QLocale::setDefault(QLocale::c());
+}
