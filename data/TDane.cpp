@@ -21,6 +21,13 @@ xb::OpenOptions exclusive() {
     return o;
 }
 
+// Read by year selection only, with nobody else changing it meanwhile.
+xb::OpenOptions exclusiveReadOnly() {
+    xb::OpenOptions o = exclusive();
+    o.readOnly = true;
+    return o;
+}
+
 xb::OpenOptions mapaOptions() {
     xb::OpenOptions o;
     o.codePage = 1250;  // MAPA.DBF holds only codes and is opened with the Windows character type
@@ -43,7 +50,7 @@ TDane::TDane()
                   "SELECT COUNT(*)  AS ILE from Godziny  WHERE (NUMER=:NumR)  AND (JEDN=0)"),
       TabStakosz("TabStakosz", "STAKOSZ.DBF"), TabZlec("TabZlec", "KATZLEC.DBF"),
       TabKodowUZ("TabKodowUZ", "KodyUZ.dbf"), TabRodZW("TabRodZW", "RodZW.dbf"),
-      TabMapy("TabMapy", "MAPA.DBF", mapaOptions()), TabDniGS("TabDniGS", "Dni_GS.dbf", exclusive()),
+      TabMapy("TabMapy", "MAPA.DBF", mapaOptions()), TabDniGS("TabDniGS", "Dni_GS.dbf", exclusiveReadOnly()),
       TabLicz("TabLicz", "Licznik.dbf", exclusive()), TabKartDz("TabKartDz", "KARTYDZ.DBF"),
       TabArchKartDz("TabArchKartDz", "ARCHIWDZ.DBF"), TabNag("TabNag", "NAG_PACZ.DBF"),
       TabPaczek("TabPaczek", "PACZKI.DBF"), TabUrlop("TabUrlop", "Urlopy.dbf"),

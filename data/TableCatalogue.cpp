@@ -333,6 +333,9 @@ std::vector<TableDef> buildSite(int highestCategory) {
     t.back().index = IndexKind::SingleOrder;
     t.push_back(table("ArchLog", "ArchLog.dbf", D::Root, "Archiwum logu", archLogFields()));
     t.back().index = IndexKind::SingleOrder;
+    t.push_back(table("ArchTmp", "ArchTmp.dbf", D::Root, "Kopia robocza archiwum logu", archLogFields()));
+    t.back().index = IndexKind::SingleOrder;
+    t.back().optional = true;  // exists only while the log is being archived
     t.push_back(table("Godziny", "Godziny.dbf", D::Root, "Godziny nadpracowane", godzinyFields()));
     t.push_back(table("STAKOSZ", "STAKOSZ.DBF", D::Year, "Stanowiska kosztów",
                       stakoszFields(highestCategory)));

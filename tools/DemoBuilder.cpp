@@ -131,7 +131,8 @@ void DemoBuilder::Build(const std::string& dir) const {
     EventLog(dirOf(root / "BAZY_K")).EnsureExists();
 
     for (const auto& def : catalogue.siteTables()) {
-        if (def.name == "Log") continue;  // the event log is created with its password above
+        if (def.name == "Log") continue;      // the event log is created with its password above
+        if (def.name == "ArchTmp") continue;  // the archive's work copy exists only while archiving
         if (def.dir == DirKind::Root) {
             const std::vector<demo::Row> rows = def.name == "KOS"     ? demo::Employees(options_.employees)
                                                 : def.name == "GRUPY" ? demo::Categories()

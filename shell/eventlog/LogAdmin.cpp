@@ -1,8 +1,10 @@
 #include "LogAdmin.h"
 
+#include "Access.h"
 #include "Error.h"
 #include "EventLog.h"
 #include "Paths.h"
+#include "PolishCollation.h"
 #include "Table.h"
 
 #include <filesystem>
@@ -19,19 +21,30 @@ xb::OpenOptions logOptions() {
 }
 } // namespace
 
-LogAdmin::LogAdmin(std::string dataRoot, Prompter& prompter)
-    : dataRoot_(std::move(dataRoot)), prompter_(prompter), query_(dataRoot_, LogFilter::Sql({})) {
+LogAdmin::LogAdmin(const Session& session, Prompter& prompter)
+    : session_(session), dataRoot_(session.dirs.DataRoot), prompter_(prompter),
+      query_(dataRoot_, LogFilter::Sql({})) {
     query_.setPassword(EventLog::kPassword);
 }
 
-void LogAdmin::Open() {
+bool LogAdmin::MayWork() const {
+    return Access::Holds(session_, prompter_, &Rights::Kontrup, {.validity = false});
+}
+
+bool LogAdmin::Open() {
+    if (!MayWork()) return false;
+    reopen();
+    return true;
+}
+
+void LogAdmin::reopen() {
     query_.setSql(LogFilter::Sql(criteria_));
     query_.open();
 }
 
 void LogAdmin::Apply(const LogCriteria& criteria) {
     criteria_ = criteria;
-    Open();
+    reopen();
 }
 
 bool LogAdmin::LogHasEvents() {
@@ -46,6 +59,7 @@ std::vector<std::string> LogAdmin::Users() {
     std::vector<std::string> users;
     for (bool more = q.first(); more; more = q.next())
         users.push_back(q.text("Uzytkownik"));
+    SortPolish(users, [](const std::string& u) -> const std::string& { return u; });
     return users;
 }
 
@@ -102,6 +116,7 @@ void LogAdmin::removeWorkFiles() {
 }
 
 bool LogAdmin::Archive() {
+    if (!MayWork()) return false;
     if (!prompter_.Ask("Proszę zdecydować !",
                        "Archiwizacja LOG-u spowoduje zapisanie aktualnie wyświetlonych zdarzeń\n"
                        "do oddzielnego NIESZYFROWANEGO pliku. Jednocześnie zdarzenia te zostaną\n"
@@ -127,7 +142,7 @@ bool LogAdmin::Archive() {
             "Błąd !",
             "Nie udało się zarchiwizować LOG-u - prawdopodobnie pracują inni użytkownicy !");
     try {
-        Open();
+        reopen();
     } catch (const xb::Error&) {
         query_.close();
     }

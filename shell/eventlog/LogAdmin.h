@@ -8,6 +8,7 @@
 // the criteria.
 #include "LogFilter.h"
 #include "Prompter.h"
+#include "Session.h"
 #include "sql/Query.h"
 
 #include <string>
@@ -17,10 +18,14 @@ namespace ewidor {
 
 class LogAdmin {
 public:
-    LogAdmin(std::string dataRoot, Prompter& prompter);
+    // The log of the session's data root.
+    LogAdmin(const Session& session, Prompter& prompter);
 
-    // Opens QLog with the current criteria (engine errors reach the caller).
-    void Open();
+    // The signed-in user holds Kontrup; otherwise says why. Asked on opening and archiving.
+    bool MayWork() const;
+    // Opens QLog with the current criteria; false (with its message) when the user may
+    // not see the log. Engine errors reach the caller.
+    bool Open();
     void Close() { query_.close(); }
     xb::Query& QLog() { return query_; }
     const LogCriteria& Criteria() const { return criteria_; }
@@ -43,11 +48,13 @@ public:
     std::string WorkPath() const { return dataRoot_ + "ArchTmp.dbf"; }
 
 private:
+    void reopen();
     std::vector<uint32_t> copyShown();
     void appendToArchive();
     void deleteFromLog(const std::vector<uint32_t>& recnos);
     void removeWorkFiles();
 
+    const Session& session_;
     std::string dataRoot_;
     Prompter& prompter_;
     LogCriteria criteria_;

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 #include "EventLog.h"
+#include "PolishDateEdit.h"
+#include "PolishLocale.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -110,10 +112,8 @@ QWidget* TLogAdmF::buildCriteria() {
     ListaZdarzen->setCurrentRow(0);
     ListaUzytk = new QComboBox(PanelKryteriow);
     ListaUzytk->setObjectName("ListaUzytk");
-    OdDnia = new QDateEdit(QDate::currentDate().addMonths(-4), PanelKryteriow);
-    OdDnia->setObjectName("OdDnia");
-    DoDnia = new QDateEdit(QDate::currentDate(), PanelKryteriow);
-    DoDnia->setObjectName("DoDnia");
+    OdDnia = tv::PolishDateEdit(QDate::currentDate().addMonths(-4), PanelKryteriow, "OdDnia");
+    DoDnia = tv::PolishDateEdit(QDate::currentDate(), PanelKryteriow, "DoDnia");
     // Moving one date past the other moves the other along.
     connect(OdDnia, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (d > DoDnia->date()) DoDnia->setDate(d);
@@ -149,11 +149,12 @@ QWidget* TLogAdmF::buildCriteria() {
     return PanelKryteriow;
 }
 
-void TLogAdmF::Open() {
-    rules_.Open();
+bool TLogAdmF::Open() {
+    if (!rules_.Open()) return false;
     showRows();
     showCriteriaTexts();
     PcKryteria->setVisible(rules_.LogHasEvents());
+    return true;
 }
 
 void TLogAdmF::showRows() {
@@ -165,8 +166,7 @@ void TLogAdmF::showRows() {
             Siatka->insertRow(row);
             xb::Date day = log.date("DNIA");
             Siatka->setItem(
-                row, 0,
-                new QTableWidgetItem(QDate(day.year, day.month, day.day).toString("yyyy.MM.dd")));
+                row, 0, new QTableWidgetItem(tv::PolishDate(QDate(day.year, day.month, day.day))));
             Siatka->setItem(row, 1, new QTableWidgetItem(q(log.text("CZAS"))));
             Siatka->setItem(row, 2, new QTableWidgetItem(q(log.text("UZYTKOWNIK"))));
             Siatka->setItem(

@@ -20,8 +20,9 @@ class TLogAdmF : public QDialog {
     Q_OBJECT
 public:
     TLogAdmF(LogAdmin& rules, Prompter& prompter, QWidget* parent = nullptr);
-    // Opens QLog and shows it; engine errors reach the caller.
-    void Open();
+    // Opens QLog and shows it; false when the window must not be shown (the message was
+    // given). Engine errors reach the caller.
+    bool Open();
 
 protected:
     void done(int result) override;

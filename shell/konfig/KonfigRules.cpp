@@ -1,5 +1,6 @@
 #include "KonfigRules.h"
 
+#include "Access.h"
 #include "CodePage.h"
 #include "Field.h"
 #include "IniFile.h"
@@ -183,9 +184,13 @@ const std::vector<const char*>& KonfigRules::ProxyKeys(KonfigPage page) {
 }
 
 bool KonfigRules::MayOpen(const Session& session) {
-    if (session.State != InstallState::Configured) return true;
-    const UserRecord* user = session.User();
-    return user && user->rights.Konfig;
+    return session.State != InstallState::Configured ||
+           Access::Allows(session, &Rights::Konfig, {.validity = false});
+}
+
+bool KonfigRules::MayWork() const {
+    return session_.State != InstallState::Configured ||
+           Access::Holds(session_, prompter_, &Rights::Konfig, {.validity = false});
 }
 
 void KonfigRules::Open() {
@@ -253,10 +258,25 @@ bool KonfigRules::FitsKind(KonfigDir kind, const std::string& path) {
     return false;
 }
 
+// The folder question starts from the current value; EXPORTCT without one starts beside
+// BAZY_CT, where the headquarters keeps both.
+std::string KonfigRules::StartFolder(KonfigDir kind) {
+    std::string current = asDirectory(dirOf(kind));
+    if (!current.empty() && std::filesystem::is_directory(current)) return current;
+    if (kind != KonfigDir::ExportCt || !current.empty()) return {};
+    std::string hq = asDirectory(dirOf(KonfigDir::BazyCt));
+    std::string upper = xb::upperUtf8(hq);
+    std::string marker = std::string(kindName(KonfigDir::BazyCt)) + kDelimiter;
+    size_t at = upper.find(marker);
+    if (at == std::string::npos) return {};
+    std::string beside = hq.substr(0, at) + hq.substr(at + marker.size());
+    return std::filesystem::is_directory(beside) ? beside : std::string();
+}
+
 void KonfigRules::ChooseDirectory(KonfigDir kind) {
     for (;;) {
-        auto chosen = prompter_.ChooseFolder(std::string("Proszę wskazać położenie katalogu ") +
-                                             kindName(kind));
+        auto chosen = prompter_.ChooseFolder(
+            std::string("Proszę wskazać położenie katalogu ") + kindName(kind), StartFolder(kind));
         if (!chosen) break;
         // No mapped drives here: the chosen folder is its own network form.
         std::string dir = asDirectory(*chosen);
@@ -455,6 +475,7 @@ void KonfigRules::updateSession(const Settings& next, const IniFile& written) {
 
 KonfigRules::Outcome KonfigRules::Save(WaitIndicator* wait) {
     failure_.reset();
+    if (!MayWork()) return Outcome::NotWritten;
     if (auto f = Check()) return refuse(std::move(*f), wait);
     if (wait) wait->Show();
     if (!Startup::IsDataRoot(asDirectory(values_.BazySystemuEwidor)))

@@ -59,6 +59,8 @@ public:
     // Open to a user holding the right Konfig, and to anybody while the site cannot be
     // signed in to (not configured, or a data root without Grupy.dbf).
     static bool MayOpen(const Session& session);
+    // MayOpen, telling the user why not. Asked on opening and on saving.
+    bool MayWork() const;
 
     KonfigRules(Session& session, Prompter& prompter) : session_(session), prompter_(prompter) {}
 
@@ -83,6 +85,8 @@ public:
     bool DirDefined(KonfigDir kind) const;
     // The folder question for `kind`, repeated until a fitting folder or a cancel.
     void ChooseDirectory(KonfigDir kind);
+    // Where the folder question for `kind` opens; empty when nowhere in particular.
+    std::string StartFolder(KonfigDir kind);
     // "&Niedostępny" / "nie&Dostępny" for a headquarters path.
     void ClearHqPath(KonfigDir kind);
     // Whether `path` is a fitting folder for `kind` (the dialog's test of each kind).

@@ -373,11 +373,13 @@ QWidget* TKonfig::buildTransfer(KonfigPage kind) {
     return page;
 }
 
-void TKonfig::Open() {
+bool TKonfig::Open() {
+    if (!rules_.MayWork()) return false;
     rules_.Open();
     opened_.clear();
     fill();
     Strony->setCurrentIndex(0);
+    return true;
 }
 
 void TKonfig::fill() {

@@ -28,7 +28,8 @@ class TKonfig : public QDialog {
 public:
     TKonfig(KonfigRules& rules, QWidget* parent = nullptr);
     // OpenConfiguration: the controls filled from the settings, the advanced panels hidden.
-    void Open();
+    // False (with its message) when the user may not configure the system.
+    bool Open();
 
 public slots:
     void reject() override;

@@ -1,5 +1,6 @@
 #include "SessionControl.h"
 
+#include "Access.h"
 #include "Error.h"
 #include "GroupNumberRule.h"
 #include "PackageHeaders.h"
@@ -34,8 +35,13 @@ bool SessionControl::openStaff(int group) {
 }
 
 bool SessionControl::SelectGroup(const GroupEntry& group) {
+    if (!Access::SignedIn(session_, prompter_)) return false;
     if (auto refusal = GroupNumberRule::Check(group.number)) {
         prompter_.ShowMessage(refusal->title, refusal->text);
+        return false;
+    }
+    if (!session_.ServiceSignIn && !session_.User()->AllowsGroup(group.number)) {
+        prompter_.ShowMessage(Access::kTitle, NotAllowedText(group.name));
         return false;
     }
     if (CheckFlagFile(FlagKind::Renovation) == FlagState::Busy) {
@@ -101,6 +107,11 @@ void SessionControl::LoadMonthStates() {
 
 std::string SessionControl::MonthStateLabel() const {
     return MonthStates::Label(session_.MonthStates.at(session_.SelectedMonth));
+}
+
+std::string SessionControl::NotAllowedText(const std::string& groupName) {
+    return "Nie masz uprawnień do pracy z grupą \"" + groupName +
+           "\" !\n\nNależy zwrócić się do administratora systemu.";
 }
 
 std::vector<GroupEntry> SessionControl::Groups() const {

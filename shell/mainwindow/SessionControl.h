@@ -19,10 +19,12 @@ class SessionControl {
 public:
     SessionControl(Session& session, TDane& data, Prompter& prompter, WaitIndicator& wait,
                    std::function<void()> beep = {})
-        : session_(session), data_(data), prompter_(prompter), wait_(wait), beep_(std::move(beep)) {}
+        : session_(session), data_(data), prompter_(prompter), wait_(wait), beep_(std::move(beep)) {
+    }
 
-    // SelectGroup: false when the group was not taken over (number refused, renovation
-    // running, employees unreadable); the previous group stays unless it was unreadable.
+    // SelectGroup: false when the group was not taken over (nobody signed in, number
+    // refused, a group the user may not work on, renovation running, employees
+    // unreadable); the previous group stays unless it was unreadable.
     bool SelectGroup(const GroupEntry& group);
     // The groups the signed-in user may choose, in name order (all with the service sign).
     std::vector<GroupEntry> Groups() const;
@@ -41,6 +43,8 @@ public:
     FlagState CheckFlagFile(FlagKind kind);
 
     static const char* const kMonths[12];
+    // The refusal of a group the signed-in user may not work on.
+    static std::string NotAllowedText(const std::string& groupName);
 
 private:
     bool openStaff(int group);

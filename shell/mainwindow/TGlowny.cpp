@@ -1,5 +1,6 @@
 #include "TGlowny.h"
 
+#include "Access.h"
 #include "Clock.h"
 #include "Error.h"
 #include "TDane.h"
@@ -46,6 +47,7 @@ TGlowny::TGlowny(Session& session, TDane& data, Prompter& prompter, QWidget* par
     connect(ListaMiesiecy, &QComboBox::activated, this, &TGlowny::onMonthChosen);
     resize(900, 620);
     ShowSession();
+    UpdateMenus();  // nobody is signed in yet
 }
 
 void TGlowny::buildMenu() {
@@ -167,12 +169,21 @@ void TGlowny::ApplyMenuState(const MenuState& state) {
     }
 }
 
+bool TGlowny::CanChoose(const QAction* action) const {
+    if (!action->isEnabled() || !action->isVisible()) return false;
+    for (QObject* holder : action->associatedObjects())
+        if (const auto* menu = qobject_cast<const QMenu*>(holder)) return CanChoose(menu->menuAction());
+    return true;  // on the menu bar
+}
+
 QAction* TGlowny::Command(const std::string& name) const {
     auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
 }
 
 void TGlowny::onCommand(const MenuItem& item) {
+    // A command runs only while its item can be chosen, however it was triggered.
+    if (QAction* action = Command(item.name); action && !CanChoose(action)) return;
     if (item.name == "KoniecPracy") {
         close();
         return;
@@ -274,6 +285,7 @@ void TGlowny::SignInWindow() {
     window.Open();
     session_.GroupName.clear();  // the group labels are cleared while the window is open
     UpdateMenus();
+    ApplyMenuState(UserMenuRules::WhileSigningIn(session_));
     if (window.exec() == TLoguj::kStop) {
         stopProgram();
         return;
@@ -283,7 +295,8 @@ void TGlowny::SignInWindow() {
 }
 
 void TGlowny::changePassword() {
-    if (const UserRecord* user = session_.User()) TZmianaHasla(passwords_, *user, false, this).exec();
+    if (!Access::SignedIn(session_, prompter_)) return;
+    TZmianaHasla(passwords_, *session_.User(), false, this).exec();
 }
 
 void TGlowny::usersWindow() {
@@ -293,19 +306,22 @@ void TGlowny::usersWindow() {
 }
 
 void TGlowny::configurationWindow() {
-    if (!KonfigRules::MayOpen(session_)) return;
     KonfigRules rules(session_, prompter_);
     TKonfig window(rules, this);
-    window.Open();
+    if (!window.Open()) return;
     window.exec();
     UpdateMenus();  // the overtime menu follows the saved settings
 }
 
 void TGlowny::logWindow() {
-    LogAdmin rules(session_.dirs.DataRoot, prompter_);
+    LogAdmin rules(session_, prompter_);
+    if (!rules.MayWork()) return;
     TLogAdmF window(rules, prompter_, this);
+    Czekaj->Show();
     try {
-        window.Open();
+        bool opened = window.Open();
+        Czekaj->Close();
+        if (!opened) return;
     } catch (const xb::Error& e) {
         prompter_.ShowMessage("Błąd !", e.what());
         return;

@@ -11,6 +11,7 @@
 #include "StartMenuRules.h"
 #include "TCzekaj.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -35,11 +36,14 @@ public:
     // Shows the session's caption, years, preselected year and month.
     void ShowSession();
     QAction* Command(const std::string& name) const;
+    // The command's item and every menu above it are enabled and visible.
+    bool CanChoose(const QAction* action) const;
     // Menus by the signed-in user's rights (UserMenuRules), the caption and the group labels.
     void UpdateMenus();
     // The sign-in window; stops the program when sign-in says so.
     void SignInWindow();
-    // After the first year selection of start-up: the calendar, month states and labels of that year.
+    // After the first year selection of start-up: the calendar, month states and labels of that
+    // year.
     void StartSession();
     // The group choice window TWybJedQ, then ApplyGroup with the chosen group.
     void ChooseGroup();
@@ -95,7 +99,7 @@ private:
     SessionControl control_;
     // Both live for the run of the program, with their attempt counters.
     SignIn signIn_{session_, prompter_};
-    PasswordChange passwords_{session_, prompter_};
+    PasswordChange passwords_{session_, prompter_, [] { QApplication::beep(); }};
 };
 
 } // namespace ewidor

@@ -2,7 +2,9 @@
 
 namespace ewidor {
 namespace {
-int inRange(int value, int low, int high, int def) { return value < low || value > high ? def : value; }
+int inRange(int value, int low, int high, int def) {
+    return value < low || value > high ? def : value;
+}
 } // namespace
 
 void InstallationParams::Read(const IniFile& ini) {
@@ -10,11 +12,13 @@ void InstallationParams::Read(const IniFile& ini) {
     Wlasciciel = ini.GetString(kSection, "Wlasciciel", d.Wlasciciel);
     DzienRozliczenia = inRange(ini.GetInt(kSection, "DzienRozliczenia", d.DzienRozliczenia), 1, 28,
                                d.DzienRozliczenia);
-    TrybNadgodzinAwaryjnych = ini.GetInt(kSection, "TrybNadgodzinAwaryjnych", d.TrybNadgodzinAwaryjnych);
+    TrybNadgodzinAwaryjnych =
+        ini.GetInt(kSection, "TrybNadgodzinAwaryjnych", d.TrybNadgodzinAwaryjnych);
     StaleOddzialy = ini.GetBool(kSection, "StaleOddzialy", d.StaleOddzialy);
     CyfryNumeruPracownika = inRange(ini.GetInt(kSection, "CyfryNumeruPracownika", 0), 0, 7, 0);
     CyfryNumeruZlecenia = inRange(ini.GetInt(kSection, "CyfryNumeruZlecenia", 6), 1, 6, 6);
     PremieProcentowo = ini.GetBool(kSection, "PremieProcentowo", d.PremieProcentowo);
+    DostepSerwisowy = ini.GetBool(kSection, "DostepSerwisowy", d.DostepSerwisowy);
 }
 
 void InstallationParams::Write(IniFile& ini) const {
@@ -25,6 +29,7 @@ void InstallationParams::Write(IniFile& ini) const {
     ini.SetInt(kSection, "CyfryNumeruPracownika", CyfryNumeruPracownika);
     ini.SetInt(kSection, "CyfryNumeruZlecenia", CyfryNumeruZlecenia);
     ini.SetBool(kSection, "PremieProcentowo", PremieProcentowo);
+    ini.SetBool(kSection, "DostepSerwisowy", DostepSerwisowy);
 }
 
 } // namespace ewidor

@@ -9,13 +9,16 @@
 namespace ewidor {
 
 struct InstallationParams {
-    std::string Wlasciciel;              // owner name shown on the main window and in reports
-    int DzienRozliczenia = 1;            // settlement day of the month, 1..28
-    int TrybNadgodzinAwaryjnych = 0;     // emergency-overtime mode
-    bool StaleOddzialy = false;          // departments are fixed per employee
-    int CyfryNumeruPracownika = 0;       // digits of an employee number, 0 = not fixed
-    int CyfryNumeruZlecenia = 6;         // digits of an order number, 1..6
-    bool PremieProcentowo = false;       // bonuses as percentages instead of amounts
+    std::string Wlasciciel;          // owner name shown on the main window and in reports
+    int DzienRozliczenia = 1;        // settlement day of the month, 1..28
+    int TrybNadgodzinAwaryjnych = 0; // emergency-overtime mode
+    bool StaleOddzialy = false;      // departments are fixed per employee
+    int CyfryNumeruPracownika = 0;   // digits of an employee number, 0 = not fixed
+    int CyfryNumeruZlecenia = 6;     // digits of an order number, 1..6
+    bool PremieProcentowo = false;   // bonuses as percentages instead of amounts
+    // The service sign and the master word of the password change work only where the
+    // site switched them on; every use is logged.
+    bool DostepSerwisowy = false;
 
     static constexpr const char* kSection = "Instalacja";
 

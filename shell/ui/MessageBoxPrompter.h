@@ -17,7 +17,8 @@ public:
 
     void ShowMessage(const std::string& title, const std::string& text) override;
     bool Ask(const std::string& title, const std::string& text, bool defaultNo) override;
-    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    std::optional<std::string> ChooseFolder(const std::string& title,
+                                            const std::string& start) override;
 
 private:
     WaitIndicator* wait_;

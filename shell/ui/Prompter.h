@@ -13,8 +13,10 @@ public:
     virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
     // A Yes/No question; true for Yes. `defaultNo` makes No the default button.
     virtual bool Ask(const std::string& title, const std::string& text, bool defaultNo) = 0;
-    // A folder browser; none when cancelled. The path is returned as chosen.
-    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+    // A folder browser opened at `start` (when it exists); none when cancelled. The path
+    // is returned as chosen.
+    virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                    const std::string& start = {}) = 0;
 };
 
 } // namespace ewidor

@@ -16,8 +16,9 @@ bool ScriptedPrompter::Ask(const std::string& title, const std::string& text, bo
     return yes;
 }
 
-std::optional<std::string> ScriptedPrompter::ChooseFolder(const std::string& title) {
-    entries_.push_back({Kind::Folder, title, ""});
+std::optional<std::string> ScriptedPrompter::ChooseFolder(const std::string& title,
+                                                          const std::string& start) {
+    entries_.push_back({Kind::Folder, title, "", false, start});
     if (folders_.empty()) throw std::logic_error("unexpected folder question: " + title);
     auto folder = folders_.front();
     folders_.pop_front();

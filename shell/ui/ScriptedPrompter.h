@@ -18,6 +18,7 @@ public:
         std::string title;
         std::string text;
         bool defaultNo = false;
+        std::string start; // where a folder question opened
     };
 
     void AnswerAsk(bool yes) { answers_.push_back(yes); }
@@ -25,7 +26,8 @@ public:
 
     void ShowMessage(const std::string& title, const std::string& text) override;
     bool Ask(const std::string& title, const std::string& text, bool defaultNo) override;
-    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    std::optional<std::string> ChooseFolder(const std::string& title,
+                                            const std::string& start) override;
 
     const std::vector<Entry>& entries() const { return entries_; }
     std::vector<Entry> messages() const;

@@ -1,5 +1,7 @@
 #include "PasswordChange.h"
 
+#include "Error.h"
+#include "SignIn.h"
 #include "TextCut.h"
 #include "UsersFile.h"
 
@@ -11,11 +13,13 @@ std::string PasswordChange::UsersPath() const {
 
 PasswordChange::Outcome PasswordChange::Confirm(const std::string& oldPassword,
                                                 const std::string& new1, const std::string& new2,
-                                                bool forced, std::chrono::year_month_day today) {
+                                                bool forced, const EventTime& now) {
     if (!session_.SignedIn()) return Outcome::Closed;
     UserRecord& user = session_.Users[static_cast<size_t>(session_.CurrentUser)];
-    if (oldPassword != user.Password && oldPassword != kMasterWord) {
+    const bool master = session_.params.DostepSerwisowy && oldPassword == kMasterWord;
+    if (oldPassword != user.Password && !master) {
         if (--attempts_ > 0) {
+            if (beep_) beep_();
             prompter_.ShowMessage("Błędne hasło !",
                                   "Masz jeszcze " + std::to_string(attempts_) + " szanse !");
             return Outcome::WrongOld;
@@ -24,6 +28,7 @@ PasswordChange::Outcome PasswordChange::Confirm(const std::string& oldPassword,
         prompter_.ShowMessage("Błędne hasło !", "Nie znasz dotychczasowego hasła !");
         return Outcome::Closed;
     }
+    if (master && oldPassword != user.Password) logMasterWord(user, now);
     if (TextLength(new1) < 5) {
         prompter_.ShowMessage("Za krótkie hasło !", "Minimum 5 znaków !");
         return Outcome::Stay;
@@ -38,7 +43,7 @@ PasswordChange::Outcome PasswordChange::Confirm(const std::string& oldPassword,
     }
     UserRecord changed = user;
     changed.Password = new1;
-    changed.PasswordDate = today;
+    changed.PasswordDate = now.day;
     if (!UsersFile::WriteUser(UsersPath(), static_cast<size_t>(session_.CurrentUser), changed,
                               user.Sign)) {
         prompter_.ShowMessage("Nie zapisano zmian !",
@@ -49,6 +54,16 @@ PasswordChange::Outcome PasswordChange::Confirm(const std::string& oldPassword,
     user = changed;
     prompter_.ShowMessage("Sukces !", "Hasło zostało zmienione !");
     return Outcome::Changed;
+}
+
+void PasswordChange::logMasterWord(const UserRecord& user, const EventTime& now) {
+    try {
+        EventLog(session_.dirs.DataRoot)
+            .WriteEvent(CutText("Serwis-hasło: " + SignIn::UserText(user), 46), EventKind::SignIn,
+                        now);
+    } catch (const xb::Error& e) {
+        prompter_.ShowMessage("Błąd !", e.what());
+    }
 }
 
 bool PasswordChange::MayClose(bool forced) {

@@ -17,6 +17,10 @@ std::string SignIn::UserText(const UserRecord& u) {
     return CutText(CutText(u.FirstName + " ", 16) + u.Surname, 46);
 }
 
+std::string SignIn::ServiceText(const UserRecord& u) {
+    return CutText("Serwis: " + UserText(u), 46);
+}
+
 std::string SignIn::CaptionFor(const UserRecord& u) {
     return CutText(CutText(" Użytkownik : " + u.FirstName, 29) + " " + u.Surname, 60);
 }
@@ -43,7 +47,8 @@ int SignIn::find(const std::string& sign, const std::string& password, bool& ser
         const UserRecord& u = session_.Users[i];
         if (u.Sign == upper && u.Password == password) return static_cast<int>(i);
     }
-    if (sign == kServiceSign && password == kServicePassword && !session_.Users.empty()) {
+    if (session_.params.DostepSerwisowy && sign == kServiceSign && password == kServicePassword &&
+        !session_.Users.empty()) {
         service = true;
         return 0;
     }
@@ -110,7 +115,9 @@ SignIn::Outcome SignIn::succeeded(int index, bool service, const EventTime& now,
     session_.EventLogKept = EventLog(session_.dirs.DataRoot).Exists();
     takeGroups(session_.Users[static_cast<size_t>(index)], service);
     session_.Caption = CaptionFor(session_.Users[static_cast<size_t>(index)]);
-    if (session_.UserChanged)
+    if (service)
+        writeEvent(ServiceText(session_.Users[static_cast<size_t>(index)]), EventKind::SignIn, now);
+    else if (session_.UserChanged)
         writeEvent(UserText(session_.Users[static_cast<size_t>(index)]), EventKind::SignIn, now);
     return Outcome::SignedIn;
 }

@@ -41,6 +41,8 @@ public:
     static constexpr const char* kServicePassword = "KORMORANY";
     // The user text of the log: first name + " " cut to 16, then the surname, cut to 46.
     static std::string UserText(const UserRecord& user);
+    // The log's user text of a service sign-in: "Serwis: " + the user text, cut to 46.
+    static std::string ServiceText(const UserRecord& user);
     // " Użytkownik : " + first name cut to 29, then " " + surname, cut to 60.
     static std::string CaptionFor(const UserRecord& user);
     static bool RightsValidOn(const UserRecord& user, std::chrono::year_month_day today);

@@ -1,5 +1,8 @@
 #include "TUsersF.h"
 
+#include "Access.h"
+#include "PolishDateEdit.h"
+
 #include "Clock.h"
 
 #include <QCheckBox>
@@ -29,24 +32,6 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     return e;
 }
 } // namespace
-
-const std::vector<std::pair<bool Rights::*, const char*>>& TUsersF::RightBoxes() {
-    static const std::vector<std::pair<bool Rights::*, const char*>> boxes = {
-        {&Rights::Centrala, "Pobranie i wczytanie zbiorów Centrali"},
-        {&Rights::EdycjaZbior, "Edycja kart pracy, katalogów, Otw./Zam. miesięcy"},
-        {&Rights::OtworzRok, "Założenie zbiorów na rok następny"},
-        {&Rights::Konfig, "Konfiguracja systemu"},
-        {&Rights::Kontrup, "Kontrola uprawnień użytkowników"},
-        {&Rights::DoCentr, "Wysłanie miesięcznych paczek do Centrali"},
-        {&Rights::InterDost, "Dostep do sieci Internet"},
-        {&Rights::MozePremie, "Edycja i wydruk premii"},
-        {&Rights::MozeUrlopy, "Edycja urlopów i zwolnień lekarskich"},
-        {&Rights::FtpDost, "Dostęp do serwera FTP"},
-        {&Rights::Aktualizacja, "Pobranie nowej wersji Ewidor.EXE"},
-        {&Rights::EdycjaKwotBox, "Edycja kwot pracowników"},
-    };
-    return boxes;
-}
 
 namespace {
 const char* const kRightNames[] = {"Centrala",   "EdycjaZbior", "OtworzRok",    "Konfig",
@@ -84,13 +69,11 @@ QWidget* TUsersF::buildFields() {
     form->addRow(QStringLiteral("Nazwisko :"), EdNazw);
     form->addRow(QStringLiteral("Znak :"), EdZnak);
     form->addRow(QStringLiteral("Hasło :"), EdHaslo);
-    OdDnia = new QDateEdit(box);
-    OdDnia->setObjectName("OdDnia");
+    OdDnia = tv::PolishDateEdit(QDate::currentDate(), box, "OdDnia");
     OdDnia->setCalendarPopup(true);
     DoDniaZnacznik = new QCheckBox(QStringLiteral("do dnia :"), box);
     DoDniaZnacznik->setObjectName("DoDniaZnacznik");
-    DoDnia = new QDateEdit(box);
-    DoDnia->setObjectName("DoDnia");
+    DoDnia = tv::PolishDateEdit(QDate::currentDate(), box, "DoDnia");
     DoDnia->setCalendarPopup(true);
     connect(DoDniaZnacznik, &QCheckBox::toggled, DoDnia,
             [this](bool on) { DoDnia->setEnabled(on && editing_); });
@@ -98,8 +81,8 @@ QWidget* TUsersF::buildFields() {
     form->addRow(DoDniaZnacznik, DoDnia);
     grid->addLayout(form, 0, 0);
     auto* rights = new QVBoxLayout;
-    for (size_t i = 0; i < RightBoxes().size(); ++i) {
-        auto* check = new QCheckBox(QString::fromUtf8(RightBoxes()[i].second), box);
+    for (size_t i = 0; i < Access::Rights().size(); ++i) {
+        auto* check = new QCheckBox(QString::fromUtf8(Access::Rights()[i].caption), box);
         check->setObjectName(kRightNames[i]);
         rights_[kRightNames[i]] = check;
         rights->addWidget(check);
@@ -195,8 +178,8 @@ void TUsersF::showDraft(const UserDraft& d) {
     EdNazw->setText(q(d.user.Surname));
     EdZnak->setText(q(d.user.Sign));
     EdHaslo->setText(q(d.user.Password));
-    for (size_t i = 0; i < RightBoxes().size(); ++i)
-        rights_[kRightNames[i]]->setChecked(d.user.rights.*RightBoxes()[i].first);
+    for (size_t i = 0; i < Access::Rights().size(); ++i)
+        rights_[kRightNames[i]]->setChecked(d.user.rights.*Access::Rights()[i].right);
     OdDnia->setDate(ToQDate(d.user.ValidFrom));
     DoDniaZnacznik->setChecked(d.user.HasEndDate);
     DoDnia->setDate(ToQDate(d.user.ValidTo));
@@ -229,8 +212,8 @@ UserDraft TUsersF::draft() const {
     d.user.Surname = EdNazw->text().trimmed().toStdString();
     d.user.Sign = EdZnak->text().trimmed().toStdString();
     d.user.Password = EdHaslo->text().toStdString();
-    for (size_t i = 0; i < RightBoxes().size(); ++i)
-        d.user.rights.*RightBoxes()[i].first = rights_.at(kRightNames[i])->isChecked();
+    for (size_t i = 0; i < Access::Rights().size(); ++i)
+        d.user.rights.*Access::Rights()[i].right = rights_.at(kRightNames[i])->isChecked();
     d.user.ValidFrom = FromQDate(OdDnia->date());
     d.user.HasEndDate = DoDniaZnacznik->isChecked();
     d.user.ValidTo = FromQDate(DoDnia->date());

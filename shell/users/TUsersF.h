@@ -24,9 +24,6 @@ public:
     bool Open();
     bool Editing() const { return editing_; }
 
-    // The check boxes in the users window's order, with their captions.
-    static const std::vector<std::pair<bool Rights::*, const char*>>& RightBoxes();
-
 public slots:
     void reject() override;
 

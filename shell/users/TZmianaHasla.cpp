@@ -1,7 +1,7 @@
 #include "TZmianaHasla.h"
 
-#include "DialogButtons.h"
 #include "Clock.h"
+#include "DialogButtons.h"
 #include "UpperCaseEdit.h"
 
 #include <QApplication>
@@ -40,9 +40,8 @@ TZmianaHasla::TZmianaHasla(PasswordChange& rules, const UserRecord& user, bool f
 void TZmianaHasla::confirm() {
     using O = PasswordChange::Outcome;
     O outcome = rules_.Confirm(StareHaslo->text().toStdString(), NoweHaslo1->text().toStdString(),
-                               NoweHaslo2->text().toStdString(), forced_, Today());
+                               NoweHaslo2->text().toStdString(), forced_, Now());
     if (outcome == O::WrongOld) {
-        QApplication::beep();
         StareHaslo->clear();
         StareHaslo->setFocus();
         return;

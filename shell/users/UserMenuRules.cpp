@@ -1,13 +1,17 @@
 #include "UserMenuRules.h"
 
+#include "MainMenu.h"
 #include "Paths.h"
 
 #include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace ewidor {
 namespace {
 
-// The commands that need somebody signed in.
+// The commands that the sign-in window disables when it opens.
 const std::initializer_list<const char*> kNeedSignIn = {
     "Uzytkownicy",   "Konfiguracja",   "KopiowanieZbiorow", "Edycja",
     "PremieEdycja",  "PremiePrzeglad", "PremieWydruk",      "PremieZamknijOtworz",
@@ -36,18 +40,34 @@ private:
     MenuState& m_;
 };
 
-void signedOut(const Session& s, Rules& r) {
-    for (const char* name : kNeedSignIn)
-        r.enable(name, false);
-    r.enable("System", true);
-    r.enable("Renowacja", s.State == InstallState::Configured);
-    r.enable("Konfiguracja", s.State != InstallState::Configured);
+// What stays choosable while nobody is signed in; every other command is disabled.
+const std::set<std::string> kWithoutSignIn = {
+    "Wejscie", "System",          "Renowacja",         "Konfiguracja", "KoniecPracy",
+    "Pomoc",   "ZawartoscPomocy", "KorzystaniePomocy", "Informacje"};
+
+void disableAllBut(const std::vector<MenuItem>& items, const std::set<std::string>& kept,
+                   Rules& r) {
+    for (const MenuItem& item : items) {
+        if (!kept.count(item.name)) r.enable(item.name.c_str(), false);
+        disableAllBut(item.children, kept, r);
+    }
+}
+
+void hideAmounts(Rules& r) {
     for (const char* name : {"EdycjaKwot", "PrzegladKwot", "DrukKwot"})
         r.show(name, false);
 }
 
+void signedOut(const Session& s, Rules& r) {
+    disableAllBut(MainMenu::Items(), kWithoutSignIn, r);
+    r.enable("Renowacja", s.State == InstallState::Configured);
+    r.enable("Konfiguracja", s.State != InstallState::Configured);
+    hideAmounts(r);
+}
+
 // `mailAllowed` and `ftpAllowed` are what the menu adds to the right and the switch.
-void sending(const Session& s, Rules& r, const char* prefix, bool local, bool mailAllowed, bool ftpAllowed) {
+void sending(const Session& s, Rules& r, const char* prefix, bool local, bool mailAllowed,
+             bool ftpAllowed) {
     const Rights& R = s.User()->rights;
     bool V = s.RightsValid;
     std::string p = prefix;
@@ -98,7 +118,7 @@ void signedIn(const Session& s, Rules& r) {
         r.enable(name, S && G);
     bool fetch = V && G && R.Centrala && !s.dirs.ImportDir.empty() && (s.GroupCount <= 1 || S);
     for (const char* name : {"KopiowanieZbiorow", "PobranieZbiorow"})
-        r.enable(name, fetch || (service && V));
+        r.enable(name, fetch);
     r.enable("PobranieLokalna", fetch && !s.dirs.HqFilesDir.empty());
     r.enable("PobraniePoczta", V && s.settings.Internet && R.InterDost);
     r.enable("PobranieFtp", V && s.settings.FTP && R.FtpDost);
@@ -114,6 +134,15 @@ void signedIn(const Session& s, Rules& r) {
 }
 
 } // namespace
+
+MenuState UserMenuRules::WhileSigningIn(const Session& session) {
+    MenuState m = Evaluate(session);
+    Rules rules(m);
+    for (const char* name : kNeedSignIn)
+        rules.enable(name, false);
+    hideAmounts(rules);
+    return m;
+}
 
 MenuState UserMenuRules::Evaluate(const Session& session) {
     MenuState m = StartMenuRules::Evaluate(session);

@@ -1,6 +1,8 @@
 #include "UsersAdmin.h"
 
+#include "Access.h"
 #include "CodePage.h"
+#include "SignIn.h"
 #include "TextCut.h"
 #include "UsersFile.h"
 
@@ -14,7 +16,13 @@ namespace {
 const char* const kBusy = "Operacja chwilowo niemożliwa - Ktoś inny modyfikuje użytkowników !";
 } // namespace
 
+bool UsersAdmin::MayWork() const {
+    return Access::Holds(session_, prompter_, &Rights::Kontrup,
+                         {.validity = false, .service = true});
+}
+
 bool UsersAdmin::Open(year_month_day today) {
+    if (!MayWork()) return false;
     groups_ = GroupList::Load(session_.dirs.DataRoot);
     if (!UsersFile::LoadUsers(usersPath(), users_, today)) {
         prompter_.ShowMessage("Uwaga !", kBusy);
@@ -116,7 +124,7 @@ UserRecord UsersAdmin::finished(int index, const UserDraft& d, year_month_day to
 }
 
 int UsersAdmin::Save(int index, const UserDraft& draft, year_month_day today) {
-    if (!check(index, draft)) return -1;
+    if (!MayWork() || !check(index, draft)) return -1;
     UserRecord u = finished(index, draft, today);
     bool written = index < 0 ? UsersFile::AppendUser(usersPath(), u)
                              : UsersFile::WriteUser(usersPath(), static_cast<size_t>(index), u,
@@ -135,8 +143,9 @@ int UsersAdmin::Save(int index, const UserDraft& draft, year_month_day today) {
 }
 
 bool UsersAdmin::Delete(int index, year_month_day today) {
+    if (!MayWork()) return false;
     const UserRecord& u = users_.at(static_cast<size_t>(index));
-    std::string text = u.FullName();
+    std::string text = SignIn::UserText(u);
     if (KontrupLocked(index)) {
         prompter_.ShowMessage(
             "Uwaga !", text + " posiada prawo do kontroli uprawnień użytkowników!\n\n"

@@ -28,8 +28,11 @@ public:
     UsersAdmin(const Session& session, Prompter& prompter)
         : session_(session), prompter_(prompter) {}
 
-    // Reads the groups and the users; false (with its message) when the users file
-    // cannot be read, and the window closes.
+    // The signed-in user holds Kontrup (or signed in by the service sign); otherwise
+    // says why. Asked on opening, saving and deleting.
+    bool MayWork() const;
+    // Reads the groups and the users; false (with its message) when the user may not
+    // administer users or the users file cannot be read, and the window closes.
     bool Open(std::chrono::year_month_day today);
     const std::vector<UserRecord>& Users() const { return users_; }
     const std::vector<GroupEntry>& Groups() const { return groups_; }

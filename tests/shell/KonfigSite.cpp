@@ -43,6 +43,12 @@ KonfigSite::KonfigSite(bool updater, const std::string& konfig) {
     if (!startup.CreateMainWindowState(root, std::chrono::year{2026} / std::chrono::December / 11))
         throw std::runtime_error("start-up failed");
     session_.State = ewidor::InstallState::Configured;
+    // The dialog is worked by somebody holding the right to configure the system.
+    ewidor::UserRecord admin;
+    admin.Sign = "KF";
+    admin.rights.Konfig = true;
+    session_.Users = {admin};
+    session_.CurrentUser = 0;
 }
 
 Sections KonfigSite::read() const {

@@ -72,6 +72,14 @@ SessionSite::SessionSite() : year(fx.yearDir(2026)) {
     session.settings.KwiecienKoncemRoku = true;
     session.settings.JestMacierzysteZlecenie = true;
     session.State = ewidor::InstallState::Configured;
+    // A clerk of groups 7 and 12 is signed in.
+    ewidor::UserRecord clerk;
+    clerk.Sign = "KL";
+    clerk.Groups = "/007/012";
+    clerk.rights.EdycjaZbior = true;
+    session.Users = {clerk};
+    session.CurrentUser = 0;
+    session.RightsValid = true;
     data.OpenRootTables(root);
 }
 

@@ -34,6 +34,11 @@ void UsersSite::setUsers(const std::vector<ewidor::UserRecord>& users) {
         throw std::runtime_error("HasKarU not read");
 }
 
+void UsersSite::signIn(int index) {
+    session_.CurrentUser = index;
+    session_.RightsValid = true;
+}
+
 std::vector<LoggedEvent> UsersSite::events() const {
     xb::OpenOptions options;
     options.password = ewidor::EventLog::kPassword;

@@ -31,6 +31,8 @@ public:
     // Writes the users file and fills a session pointing at this site with the list.
     void setUsers(const std::vector<ewidor::UserRecord>& users);
     ewidor::Session& session() { return session_; }
+    // User `index` of the list signed in, rights valid.
+    void signIn(int index = 0);
     // Every live record of Log.vq, in file order.
     std::vector<LoggedEvent> events() const;
 

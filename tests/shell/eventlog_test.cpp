@@ -26,8 +26,13 @@ struct LogTest : ::testing::Test {
     void write(const std::string& user, int kind, year_month_day day, int hour = 10) {
         log.WriteEvent(user, static_cast<EventKind>(kind), at(day, hour, 0));
     }
-    // Kowalski: 3 events, Nowak: 2, an intruder: 1, over October to December.
+    // Kowalski: 3 events, Nowak: 2, an intruder: 1, over October to December; the
+    // log's administrator signed in.
     void fill() {
+        UserRecord boss = makeUser("SZ", "SZEF01");
+        boss.rights.Kontrup = true;
+        site.setUsers({boss});
+        site.signIn(0);
         write("Jan Kowalski", 1, year{2026} / October / 2);
         write("Jan Kowalski", 2, year{2026} / October / 2, 15);
         write("Anna Nowak", 1, year{2026} / November / 20);
@@ -76,7 +81,8 @@ TEST_F(LogTest, FirstSignInCreatesTheLogThatOnlyThePasswordOpens) {
     // Independent readers see the structure but not the names.
     std::string dbfread =
         python("import dbfread\nfor r in dbfread.DBF('" + path + "', raw=True): print(dict(r))");
-    EXPECT_NE(dbfread.find("'UZYTKOWNIK': b'"), std::string::npos) << dbfread;
+    // Python quotes the bytes with " when the ciphertext holds a ' .
+    EXPECT_NE(dbfread.find("'UZYTKOWNIK': b"), std::string::npos) << dbfread;
     EXPECT_EQ(dbfread.find("Szczebrzeszy"), std::string::npos) << dbfread;
     EXPECT_EQ(dbfread.find("Imi"), std::string::npos) << dbfread;
     std::string bytes = testsupport::readFile(path);
@@ -106,7 +112,7 @@ TEST_F(LogTest, SecondLineAndCriteriaTexts) {
 TEST_F(LogTest, FiltersMatchTheStoredUserTextNewestFirst) {
     fill();
     ScriptedPrompter prompter;
-    LogAdmin admin(site.dataRoot(), prompter);
+    LogAdmin admin(site.session(), prompter);
     admin.Open();
     EXPECT_TRUE(admin.LogHasEvents());
     EXPECT_EQ(admin.QLog().rowCount(), 6u);
@@ -139,7 +145,7 @@ TEST_F(LogTest, FiltersMatchTheStoredUserTextNewestFirst) {
 TEST_F(LogTest, ArchivingTwiceAppendsToTheReadableArchive) {
     fill();
     ScriptedPrompter prompter;
-    LogAdmin admin(site.dataRoot(), prompter);
+    LogAdmin admin(site.session(), prompter);
     admin.Apply(criteria(0, "Jan Kowalski"));
     prompter.AnswerAsk(false);
     EXPECT_FALSE(admin.Archive());
@@ -180,7 +186,7 @@ TEST_F(LogTest, ArchivingTwiceAppendsToTheReadableArchive) {
 TEST_F(LogTest, ArchivingReportsAFailureAndLeavesTheLogWhole) {
     fill();
     ScriptedPrompter prompter;
-    LogAdmin admin(site.dataRoot(), prompter);
+    LogAdmin admin(site.session(), prompter);
     admin.Open();
     testsupport::writeFile(admin.ArchivePath(), "not a table");
     prompter.AnswerAsk(true);

@@ -296,6 +296,21 @@ TEST(KonfigRules, ChosenDirectoriesAreTestedAndNeedARestart) {
     EXPECT_EQ(r.site.session().dirs.TargetDir, r.site.systemDir() + "BAZY_CT/");
 }
 
+TEST(KonfigRules, FolderQuestionStartsFromTheCurrentValueOrBesideBazyCt) {
+    Rules r;
+    r.rules.ClearHqPath(KonfigDir::ExportCt);
+    for (int i = 0; i < 3; ++i)
+        r.site.prompter().AnswerFolder(std::nullopt);
+    r.rules.ChooseDirectory(KonfigDir::BazyK);
+    r.rules.ChooseDirectory(KonfigDir::ExportCt); // no value: beside BAZY_CT
+    r.rules.ClearHqPath(KonfigDir::BazyCt);
+    r.rules.ChooseDirectory(KonfigDir::ExportCt); // nothing to start from
+    std::vector<std::string> starts;
+    for (const auto& e : r.site.prompter().entries())
+        if (e.kind == ScriptedPrompter::Kind::Folder) starts.push_back(e.start);
+    EXPECT_EQ(starts, (std::vector<std::string>{r.site.dataRoot(), r.site.systemDir(), ""}));
+}
+
 TEST(KonfigRules, CancelledDataRootQuestionLeavesAnInvalidRootUndefined) {
     Rules r;
     fs::remove(r.site.dataRoot() + "Kos.dbf");

@@ -140,16 +140,25 @@ TEST_F(SignInTest, AllowedGroupsDecideTheGroupCountAndTheSelection) {
     EXPECT_EQ(site.session().GroupName, "Elektrycy");
 }
 
-TEST_F(SignInTest, ServiceSignTakesTheFirstUserWithEveryGroup) {
+TEST_F(SignInTest, ServiceSignWorksOnlyWhereTheSiteSwitchedItOnAndIsLogged) {
     UserRecord first = makeUser("AA", "HASLO1", "");
     first.ValidTo = daysBefore(1);
     site.setUsers({first});
+    // Off (the default): the service sign is a wrong sign like any other.
+    EXPECT_EQ(enter("zvk", "KORMORANY"), SignIn::Outcome::Retry);
+    EXPECT_EQ(site.session().CurrentUser, -2);
+    site.session().params.DostepSerwisowy = true;
     EXPECT_EQ(enter("ZVK", "KORMORANY"), SignIn::Outcome::Retry); // compared as typed
-    EXPECT_EQ(enter("zvk", "KORMORANY"), SignIn::Outcome::SignedIn);
+    SignIn again(site.session(), prompter);                       // a fresh attempt counter
+    again.Open();
+    EXPECT_EQ(again.Confirm("zvk", "KORMORANY", at(kToday, 9, 0), {}), SignIn::Outcome::SignedIn);
     EXPECT_EQ(site.session().CurrentUser, 0);
     EXPECT_TRUE(site.session().ServiceSignIn);
     EXPECT_TRUE(site.session().RightsValid);
     EXPECT_EQ(site.session().GroupCount, 3);
+    auto events = site.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (LoggedEvent{"2026-12-11", "09:00", "Serwis: ImięAA NazwiskoAA", 1}));
 }
 
 TEST(SignInTexts, CaptionAndUserTextAreCut) {
@@ -229,12 +238,13 @@ TEST_F(PasswordChangeTest, RulesInOrderThenTheChangeIsWritten) {
          true,
          O::Stay,
          {"Błąd !", "Nowe hasło musi być inne od poprzedniego !"}},
-        {"GRUSZA", "NOWE22", "NOWE22", true, O::Changed, {"Sukces !", "Hasło zostało zmienione !"}},
+        {"HASLO2", "NOWE22", "NOWE22", true, O::Changed, {"Sukces !", "Hasło zostało zmienione !"}},
     };
     for (const Case& c : cases) {
         ScriptedPrompter p;
         PasswordChange pc(site.session(), p);
-        EXPECT_EQ(pc.Confirm(c.old, c.new1, c.new2, c.forced, year{2027} / January / 5), c.outcome)
+        EXPECT_EQ(pc.Confirm(c.old, c.new1, c.new2, c.forced, at(year{2027} / January / 5)),
+                  c.outcome)
             << c.new1;
         EXPECT_EQ(messages(p), std::vector<Msg>{c.message}) << c.new1;
     }
@@ -247,19 +257,36 @@ TEST_F(PasswordChangeTest, RulesInOrderThenTheChangeIsWritten) {
 
 TEST_F(PasswordChangeTest, WrongOldPasswordThreeTimesClosesTheWindow) {
     using O = PasswordChange::Outcome;
-    EXPECT_EQ(change.Confirm("STARE1", "NOWE22", "NOWE22", false, kToday), O::WrongOld);
-    EXPECT_EQ(change.Confirm("XXXXX", "NOWE22", "NOWE22", false, kToday), O::WrongOld);
-    EXPECT_EQ(change.Confirm("YYYYY", "NOWE22", "NOWE22", false, kToday), O::Closed);
+    // The beep sounds before each message that counts the chances left.
+    std::vector<size_t> beeps;
+    PasswordChange beeping(site.session(), prompter,
+                           [&] { beeps.push_back(prompter.messages().size()); });
+    EXPECT_EQ(beeping.Confirm("STARE1", "NOWE22", "NOWE22", false, at(kToday)), O::WrongOld);
+    EXPECT_EQ(beeping.Confirm("GRUSZA", "NOWE22", "NOWE22", false, at(kToday)),
+              O::WrongOld); // service access off
+    EXPECT_EQ(beeping.Confirm("YYYYY", "NOWE22", "NOWE22", false, at(kToday)), O::Closed);
     EXPECT_EQ(messages(prompter),
               (std::vector<Msg>{{"Błędne hasło !", "Masz jeszcze 2 szanse !"},
                                 {"Błędne hasło !", "Masz jeszcze 1 szanse !"},
                                 {"Błędne hasło !", "Nie znasz dotychczasowego hasła !"}}));
+    EXPECT_EQ(beeps, (std::vector<size_t>{0, 1}));
     EXPECT_EQ(stored(1).Password, "HASLO2");
+}
+
+TEST_F(PasswordChangeTest, MasterWordWorksOnlyWithServiceAccessAndIsLogged) {
+    size_t before = site.events().size();
+    site.session().params.DostepSerwisowy = true;
+    EXPECT_EQ(change.Confirm("GRUSZA", "NOWE22", "NOWE22", true, at(kToday, 14, 10)),
+              PasswordChange::Outcome::Changed);
+    EXPECT_EQ(stored(1).Password, "NOWE22");
+    auto events = site.events();
+    ASSERT_EQ(events.size(), before + 1);
+    EXPECT_EQ(events.back(), (LoggedEvent{"2026-12-11", "14:10", "Serwis-hasło: ImięBB Nazw", 1}));
 }
 
 TEST_F(PasswordChangeTest, FailedWriteKeepsTheOldPasswordAndSays) {
     UsersFile::DeleteUser(site.usersPath(), 0); // another desktop removed the first user
-    EXPECT_EQ(change.Confirm("HASLO2", "NOWE22", "NOWE22", false, kToday),
+    EXPECT_EQ(change.Confirm("HASLO2", "NOWE22", "NOWE22", false, at(kToday)),
               PasswordChange::Outcome::Stay);
     EXPECT_EQ(messages(prompter),
               (std::vector<Msg>{{"Nie zapisano zmian !",

@@ -23,7 +23,7 @@ Session signedIn(const UserRecord& user, bool rightsValid, int groupCount, int g
     s.GroupCount = groupCount;
     s.GroupNumber = group;
     s.EventLogKept = true;
-    s.StaffCheckOk = true;  // the staff check passed; its own cases are in the window's menu test
+    s.StaffCheckOk = true; // the staff check passed; its own cases are in the window's menu test
     return s;
 }
 
@@ -34,7 +34,8 @@ TEST(UserMenuRules, NobodySignedInLeavesTheSystemMenuAndRenovation) {
     s.State = InstallState::Configured;
     Probe p{UserMenuRules::Evaluate(s)};
     for (const char* name : {"Edycja", "Miesiac", "Przeglad", "ZmianaHasla", "Uzytkownicy",
-                             "WyborGrupy", "Konfiguracja"})
+                             "WyborGrupy", "Konfiguracja", "LogAdministracja", "Aktualizacja",
+                             "OtwarcieUrlopow", "OtwarcieRoku", "KopiowanieZbiorow", "Uprawnienia"})
         EXPECT_FALSE(p.on(name)) << name;
     for (const char* name : {"System", "Renowacja", "Wejscie", "KoniecPracy"})
         EXPECT_TRUE(p.on(name)) << name;
@@ -87,4 +88,8 @@ TEST(UserMenuRules, ServiceSignOpensUsersGroupsAndSystem) {
     Probe p{UserMenuRules::Evaluate(s)};
     for (const char* name : {"Uzytkownicy", "WyborGrupy", "System"})
         EXPECT_TRUE(p.on(name)) << name;
+    // Nothing else beyond the first user's own rights (here none).
+    for (const char* name : {"KopiowanieZbiorow", "PobranieZbiorow", "Konfiguracja", "OtwarcieRoku",
+                             "LogAdministracja", "Aktualizacja"})
+        EXPECT_FALSE(p.on(name)) << name;
 }

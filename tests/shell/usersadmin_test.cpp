@@ -22,6 +22,7 @@ struct UsersAdminTest : ::testing::Test {
         UserRecord boss = makeUser("SZ", "SZEF01", "/001/017");
         boss.rights.Kontrup = true;
         site.setUsers({boss, makeUser("AB", "HASLO2", "/023")});
+        site.signIn(0);
         ASSERT_TRUE(admin.Open(kToday));
     }
     UserDraft valid() const {

@@ -1,13 +1,14 @@
 // The sign-in, password, users and log windows under the offscreen platform,
 // driven with keys and clicks on a small site, and sign-in from the main window
 // of a demo site.
-#include "WidgetDriving.h"
+#include "Access.h"
 #include "DemoBuilder.h"
+#include "KonfigRules.h"
 #include "LogAdmin.h"
 #include "ScriptedPrompter.h"
-#include "StartMenuRules.h"
 #include "Startup.h"
 #include "TGlowny.h"
+#include "TKonfig.h"
 #include "TLogAdmF.h"
 #include "TLoguj.h"
 #include "TUsersF.h"
@@ -15,6 +16,7 @@
 #include "UsersFile.h"
 #include "UsersSite.h"
 #include "UsersStart.h"
+#include "WidgetDriving.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,8 +39,52 @@ using namespace widgetdriving;
 class UsersWindowsTest : public QObject {
     Q_OBJECT
 
-
 private slots:
+    // The users window, the log window and the configuration dialog opened straight from
+    // code, as a shortcut or another window could: each refuses and shows nothing.
+    void windowsOpenedDirectlyRefuseWithoutTheRight() {
+        UsersSite site;
+        site.setUsers({makeUser("KL", "KLERK1")}); // a clerk: cards and catalogues only
+        site.session().State = InstallState::Configured;
+        site.session().RightsValid = true;
+        struct Who {
+            const char* what;
+            int user;
+            std::vector<std::string> texts;
+        };
+        const Who cases[] = {
+            {"nobody signed in", -2, std::vector<std::string>(3, Access::kSignInFirst)},
+            {"a clerk",
+             0,
+             {Access::NoRightText(&Rights::Kontrup), Access::NoRightText(&Rights::Kontrup),
+              Access::NoRightText(&Rights::Konfig)}},
+        };
+        for (const Who& who : cases) {
+            site.session().CurrentUser = who.user;
+            ScriptedPrompter prompter;
+            UsersAdmin users(site.session(), prompter);
+            TUsersF usersWindow(users);
+            QVERIFY2(!usersWindow.Open(), who.what);
+            LogAdmin log(site.session(), prompter);
+            TLogAdmF logWindow(log, prompter);
+            QVERIFY2(!logWindow.Open(), who.what);
+            KonfigRules konfig(site.session(), prompter);
+            TKonfig konfigWindow(konfig);
+            QVERIFY2(!konfigWindow.Open(), who.what);
+            QVERIFY(!usersWindow.isVisible() && !logWindow.isVisible() &&
+                    !konfigWindow.isVisible());
+            std::vector<std::string> texts;
+            for (const auto& m : prompter.messages()) {
+                QCOMPARE(m.title, std::string("Uwaga !"));
+                texts.push_back(m.text);
+            }
+            QCOMPARE(texts, who.texts);
+        }
+        QCOMPARE(Access::NoRightText(&Rights::Kontrup),
+                 std::string("Brak uprawnienia : \"Kontrola uprawnień użytkowników\" !\n\n"
+                             "Należy zwrócić się do administratora systemu."));
+    }
+
     void signInTypesUpperCaseAndStopsAfterThreeFailures() {
         UsersSite site;
         site.setUsers({makeUser("AB", "HASLO1")});
@@ -101,6 +147,7 @@ private slots:
         UserRecord boss = makeUser("SZ", "SZEF01", "/001");
         boss.rights.Kontrup = true;
         site.setUsers({boss});
+        site.signIn(0);
         ScriptedPrompter prompter;
         UsersAdmin rules(site.session(), prompter);
         TUsersF window(rules);
@@ -146,8 +193,12 @@ private slots:
         log.WriteEvent("Jan Kowalski", EventKind::SignIn, at(kToday, 8, 0));
         log.WriteEvent("Anna Nowak", EventKind::SignIn, at(kToday, 9, 0));
         log.WriteEvent("Jan Kowalski", EventKind::SignOut, at(kToday, 15, 0));
+        UserRecord boss = makeUser("SZ", "SZEF01", "/001");
+        boss.rights.Kontrup = true;
+        site.setUsers({boss});
+        site.signIn(0);
         ScriptedPrompter prompter;
-        LogAdmin rules(site.dataRoot(), prompter);
+        LogAdmin rules(site.session(), prompter);
         TLogAdmF window(rules, prompter);
         window.Open();
         window.show();
@@ -189,7 +240,7 @@ private slots:
         TGlowny window(session, data, prompter);
         window.show();
         startup.FirstShow(data, today);
-        window.ApplyMenuState(StartMenuRules::Evaluate(session));
+        window.UpdateMenus();
         QTimer::singleShot(0, [] {
             QWidget* dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
