@@ -218,7 +218,7 @@ TEST(Corpus, MemoTablesDumpTheMemoTextsDbfreadGives) {
 }
 
 TEST(Corpus, SqlReadsMemoFields) {
-    fs::path dir = fs::path(EWIDOR_SHARED_DIR) / "dbf-corpus" / "clip-itk";
+    fs::path dir = fs::path(EWIDOR_CORPUS_DIR) / "clip-itk";
     std::string theirs, ours;
     ASSERT_EQ(runCommand(kPython + " memos " + shellQuote((dir / "flowers.dbf").string()) + " cp852", &theirs), 0);
     ASSERT_EQ(runCommand(std::string(XBTOOL) + " sql " + shellQuote(dir.string()) + " 'SELECT DESCRIPTIO FROM flowers'", &ours), 0);
@@ -227,7 +227,7 @@ TEST(Corpus, SqlReadsMemoFields) {
 }
 
 TEST(Corpus, DamagedOrMissingMemoFilesAreReportedNotGuessed) {
-    fs::path source = fs::path(EWIDOR_SHARED_DIR) / "dbf-corpus" / "clip-itk";
+    fs::path source = fs::path(EWIDOR_CORPUS_DIR) / "clip-itk";
     struct Case {
         const char* name;
         long memoSize;  // -1: no memo file at all
