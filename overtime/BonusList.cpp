@@ -122,49 +122,55 @@ std::string BonusList::TotalText() const {
     return MoneyText(total_) + " zł";
 }
 
+void BonusList::showClosedMeanwhile() {
+    prompter_.ShowMessage(
+        "Uwaga !", "Zapisanie zmian jest niemożliwe !\n\nInny użytkownik już zamknął premie za " +
+                       session_.MonthLabel + " r. !");
+}
+
+std::vector<std::pair<std::string, double>> BonusList::missingEmployees() const {
+    xb::Query missing(
+        session_.dirs.DataRoot,
+        "SELECT K.*, RTRIM(K.NAZWISKO)+SPACE(1)+RTRIM(K.IMIE)  FROM \"KOS.DBF\" K WHERE ((K.JEDN=" +
+            std::to_string(session_.GroupNumber) +
+            ") ) AND (K.NR_EW NOT IN (SELECT P.NR_EW FROM \"Rok" +
+            std::to_string(session_.SelectedYear) +
+            "\\Premie.dbf\" P WHERE P.NUMER=" + std::to_string(package_.Number()) + "))");
+    missing.open();
+    std::vector<std::pair<std::string, double>> people;
+    const std::string nameColumn = missing.columns().back().name;
+    for (bool more = missing.first(); more; more = missing.next())
+        people.emplace_back(missing.text(nameColumn), missing.number("NR_EW"));
+    std::stable_sort(people.begin(), people.end(),
+                     [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
+    return people;
+}
+
 bool BonusList::FillEmployees() {
+    bool none = false;
     try {
-        // Another desktop may have closed the package since the window opened.
-        if (package_.State() != BonusPackage::kOpen) {
-            prompter_.ShowMessage(
-                "Uwaga !",
-                "Zapisanie zmian jest niemożliwe !\n\nInny użytkownik już zamknął premie za " +
-                    session_.MonthLabel + " r. !");
-            Reload();
-            return false;
-        }
-        xb::Query missing(
-            session_.dirs.DataRoot,
-            "SELECT K.*, RTRIM(K.NAZWISKO)+SPACE(1)+RTRIM(K.IMIE)  FROM \"KOS.DBF\" K WHERE "
-            "((K.JEDN=" +
-                std::to_string(session_.GroupNumber) +
-                ") ) AND (K.NR_EW NOT IN (SELECT P.NR_EW FROM \"Rok" +
-                std::to_string(session_.SelectedYear) +
-                "\\Premie.dbf\" P WHERE P.NUMER=" + std::to_string(package_.Number()) + "))");
-        missing.open();
-        std::vector<std::pair<std::string, double>> people;
-        const std::string nameColumn = missing.columns().back().name;
-        for (bool more = missing.first(); more; more = missing.next())
-            people.emplace_back(missing.text(nameColumn), missing.number("NR_EW"));
-        if (people.empty()) {
+        // Under the package's lock, so that neither a close nor another desktop's filling
+        // comes between finding the missing employees and appending them.
+        bool open = package_.ChangeWhileOpen([&] {
+            auto people = missingEmployees();
+            none = people.empty();
+            xb::Dataset table(pathNoCase(session_.YearDir, kRowsFile));
+            table.open();
+            for (const auto& [name, nrEw] : people) {
+                table.append();
+                table.set("NUMER", static_cast<double>(package_.Number()));
+                table.set("NR_EW", nrEw);
+                table.set("OPIS_OBIEK", CutText(name, 33));
+                table.set("PREMIA", 0.0);
+                table.post();
+            }
+        });
+        if (!open) showClosedMeanwhile();
+        if (open && none)
             prompter_.ShowMessage(session_.GroupName,
                                   "Na liście premiowej są wszyscy uprawnieni pracownicy !");
-            return false;
-        }
-        std::stable_sort(people.begin(), people.end(),
-                         [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
-        xb::Dataset table(pathNoCase(session_.YearDir, kRowsFile));
-        table.open();
-        for (const auto& [name, nrEw] : people) {
-            table.append();
-            table.set("NUMER", static_cast<double>(package_.Number()));
-            table.set("NR_EW", nrEw);
-            table.set("OPIS_OBIEK", CutText(name, 33));
-            table.set("PREMIA", 0.0);
-            table.post();
-        }
         Reload();
-        return true;
+        return open && !none;
     } catch (const xb::Error& e) {
         Message m = BonusPackage::WriteError(e, "Operacja chwilowo niemożliwa !");
         prompter_.ShowMessage(m.title, m.text);
@@ -239,16 +245,16 @@ bool BonusList::Save(const std::string& text) {
         return false;
     }
     try {
-        if (package_.State() != BonusPackage::kOpen) {
+        // Posted under the package's lock: a close cannot count the rows in between.
+        bool open = package_.ChangeWhileOpen([&] {
+            editing_->set("PREMIA", *value);
+            editing_->post();
+        });
+        if (!open) {
             Cancel();
-            prompter_.ShowMessage(
-                "Uwaga !",
-                "Zapisanie zmian jest niemożliwe !\n\nInny użytkownik już zamknął premie za " +
-                    session_.MonthLabel + " r. !");
+            showClosedMeanwhile();
             return false;
         }
-        editing_->set("PREMIA", *value);
-        editing_->post();
     } catch (const xb::Error& e) {
         showEditError(e);
         Cancel();

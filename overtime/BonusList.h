@@ -83,6 +83,9 @@ private:
     void readRows();
     void readTotal();
     void showEditError(const xb::Error& error);
+    void showClosedMeanwhile();
+    // The group's employees not yet on the list, in Polish order of names.
+    std::vector<std::pair<std::string, double>> missingEmployees() const;
 
     const Session& session_;
     Prompter& prompter_;

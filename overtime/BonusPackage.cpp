@@ -154,6 +154,24 @@ int BonusPackage::nonZeroBonuses() const {
     return count.first() ? static_cast<int>(count.number("ILE")) : 0;
 }
 
+bool BonusPackage::ChangeWhileOpen(const std::function<void()>& change) {
+    xb::Dataset headers(headersPath());
+    headers.open();
+    lockHeader(headers, headerRecord(headers));
+    if (headerOf(headers.current()).state != kOpen) {
+        headers.cancel();
+        return false;
+    }
+    try {
+        change();
+    } catch (...) {
+        headers.cancel();
+        throw;
+    }
+    headers.cancel();
+    return true;
+}
+
 bool BonusPackage::Close(const xb::Date& today) {
     if (!RightsHeld(session_, prompter_, true) || renovationRunning()) return false;
     try {

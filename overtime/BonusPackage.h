@@ -55,6 +55,11 @@ public:
     // The header panel's lines; empty while the package is open.
     static std::vector<std::string> HeaderLines(const std::optional<BonusHeader>& header);
 
+    // Runs `change` while the package's header record is locked and the package is
+    // open; false (and nothing run) when it is closed or sent. Closing and opening take
+    // the same lock, so no change of rows falls between a close's count and its header.
+    // Engine errors (5035 after a short wait) reach the caller.
+    bool ChangeWhileOpen(const std::function<void()>& change);
     // "&Zamknij": true when this call closed the package.
     bool Close(const xb::Date& today);
     // "&Otwórz": true when this call opened the package.

@@ -3,6 +3,7 @@
 // against another desktop's close, filling the list.
 #include "BonusList.h"
 #include "BonusPackage.h"
+#include "Dataset.h"
 
 #include "BonusSite.h"
 
@@ -370,6 +371,26 @@ TEST(BonusListTest, FillingAppendsTheMissingEmployeesOnce) {
     EXPECT_EQ(messages(site.prompter),
               (std::vector<Message>{
                   {"Wydział siódmy", "Na liście premiowej są wszyscy uprawnieni pracownicy !"}}));
+    EXPECT_EQ(list.Rows().size(), 3u);
+}
+
+TEST(BonusListTest, FillingWaitsForThePackageHeldElsewhereThenGivesUp) {
+    BonusSite site;
+    site.addHeader("O");
+    xb::Dataset other(site.year + "Nag_prem.dbf"); // another desktop closing the package
+    other.open();
+    ASSERT_TRUE(other.first());
+    other.edit();
+    BonusList list(site.session, site.prompter);
+    list.Open(BonusMode::Editing);
+    EXPECT_FALSE(list.FillEmployees());
+    EXPECT_EQ(messages(site.prompter),
+              (std::vector<Message>{
+                  {"Konflikt sieciowy !",
+                   "Operacja chwilowo niemożliwa !\n\nProszę za chwilę powtórzyć operację !"}}));
+    EXPECT_TRUE(list.Rows().empty());
+    other.cancel();
+    EXPECT_TRUE(list.FillEmployees());
     EXPECT_EQ(list.Rows().size(), 3u);
 }
 
