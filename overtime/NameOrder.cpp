@@ -1,7 +1,7 @@
 #include "NameOrder.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "PolishCollation.h"
+
 #include <QString>
 
 #include <cmath>
@@ -10,14 +10,7 @@
 namespace ewidor {
 
 bool NameLess(const std::string& a, const std::string& b) {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const QString qa = QString::fromStdString(a), qb = QString::fromStdString(b);
-    int order = collator.compare(qa, qb);
-    return order != 0 ? order < 0 : qa < qb; // names equal but for case keep one order
+    return ComparePolish(a, b) < 0;
 }
 
 bool NameStartsWith(const std::string& name, const std::string& prefix) {

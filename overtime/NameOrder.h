@@ -1,7 +1,6 @@
 #pragma once
-// Names in Polish alphabetical order, and the Polish way of showing money amounts.
-// Lists of people sort through NameLess so that the shared comparison can take its
-// place in one spot.
+// Names in Polish alphabetical order (the program's one comparison), and the Polish
+// way of showing money amounts.
 #include <string>
 
 namespace ewidor {
