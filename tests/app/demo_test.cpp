@@ -135,7 +135,9 @@ TEST_F(DemoSite, HoldsBonusesAndAmountsOfTheMonth) {
               "0\nILE\n3\n");
     EXPECT_EQ(sql("SELECT SUM(PREMIA) AS SUMA FROM Premie WHERE NUMER=" + std::to_string(package)),
               "0\nSUMA\n1555.50\n");
+    // The current month's package is open; filling its list left its header open.
+    const std::string open = std::to_string(package) + ",O,\n";
     EXPECT_EQ(sql("SELECT NUMER, STAN, LICZBA_DOK FROM Nag_prem"),
-              month > 1 ? "0\nNUMER,STAN,LICZBA_DOK\n" + std::to_string(package - 1) + ",Z,4\n"
-                        : std::string("0\nNUMER,STAN,LICZBA_DOK\n"));
+              month > 1 ? "0\nNUMER,STAN,LICZBA_DOK\n" + std::to_string(package - 1) + ",Z,4\n" + open
+                        : "0\nNUMER,STAN,LICZBA_DOK\n" + open);
 }
