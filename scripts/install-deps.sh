@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev sqlite3 libsqlite3-dev
   python3-dbf python3-dbfread libdbd-xbase-perl pgdbf
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

@@ -1,0 +1,227 @@
+#include "PeriodSums.h"
+
+#include "Access.h"
+#include "CardLayout.h"
+#include "CardTable.h"
+#include "Error.h"
+#include "Paths.h"
+#include "Table.h"
+#include "TableCatalogue.h"
+#include "TableFactory.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace ewidor {
+namespace {
+
+const char* const kGenitiveMonths[12] = {"stycznia", "lutego",       "marca",     "kwietnia",
+                                         "maja",     "czerwca",      "lipca",     "sierpnia",
+                                         "września", "października", "listopada", "grudnia"};
+
+constexpr int kStartPoints = 5;
+constexpr int kCopyPoints = 75;
+constexpr int kLoadPoints = 11;
+constexpr int kClosePoints = 2;
+
+std::string inDir(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+std::string longDay(const xb::Date& d) {
+    return std::to_string(d.day) + " " + kGenitiveMonths[d.month - 1] + " " +
+           std::to_string(d.year);
+}
+
+int packageMonth(int numer) {
+    return (numer % 100) % 20;
+}
+
+// Appends to `target` the cards of `source` that belong to the group, lie in the period
+// and whose package month is read from this table (`fromArchive` matches its state).
+void copyCards(const std::string& sourcePath, xb::Table& target, const Session& session,
+               const xb::Date& from, const xb::Date& to, bool fromArchive,
+               std::vector<xb::Record>& copied) {
+    xb::OpenOptions options;
+    options.readOnly = true;
+    auto source = xb::Table::open(sourcePath, options);
+    const auto& schema = source->schemaPtr();
+    const int length = schema->recordLength();
+    std::vector<xb::Record> batch;
+    source->scan([&](uint32_t, const char* bytes) {
+        if (bytes[0] == '*') return true;
+        xb::Record card(schema, std::string(bytes, static_cast<size_t>(length)));
+        int numer = static_cast<int>(card.number("NUMER"));
+        xb::Date day = card.date("Z_DNIA");
+        if (!PeriodSums::InGroup(numer, session.GroupNumber) || day < from || day > to) return true;
+        int month = packageMonth(numer);
+        if (month < 1 || month > 12) return true;
+        if ((session.MonthStates.at(month) == MonthStates::kArchived) != fromArchive) return true;
+        xb::Record row = target.blankRecord();
+        for (const auto& field : target.schema().fields())
+            if (schema->indexOf(field.name) >= 0) row.set(field.name, card.value(field.name));
+        batch.push_back(row);
+        return true;
+    });
+    if (!batch.empty()) target.appendMany(batch);
+    copied.insert(copied.end(), batch.begin(), batch.end());
+}
+
+std::vector<xb::FieldDef> loadFields(const xb::Schema& cards) {
+    auto like = [&](const char* source, const char* name) {
+        xb::FieldDef f = cards.field(cards.require(source));
+        f.name = name;
+        f.offset = 0;
+        return f;
+    };
+    return {like("NR_EW", "NR_EW"),
+            like("NAZWISKO", "NAZWISKO"),
+            like("Z_DNIA", "Z_DNIA"),
+            like("ST_KOSZT", "SK"),
+            like("ZL_ID", "ZLID"),
+            like("ODDZIAL", "ODZ"),
+            xb::FieldDef{"GOD", xb::FieldType::Numeric, 10, 0, 0, false}};
+}
+
+// Every line with time becomes one row, also when two lines of a day are alike in
+// everything: each carries its own hours and both count.
+void writeLoads(const std::string& path, const xb::Schema& cards,
+                const std::vector<xb::Record>& copied) {
+    xb::Table::create(path, loadFields(cards));
+    auto loads = xb::Table::open(path);
+    std::vector<xb::Record> rows;
+    for (const auto& card : copied)
+        for (int k = 0; k < CardLayout::kLines; ++k) {
+            int minutes = CardLayout::LineMinutes(card, k);
+            if (minutes <= 0) continue;
+            xb::Record row = loads->blankRecord();
+            row.set("NR_EW", card.value("NR_EW"));
+            row.set("NAZWISKO", card.value("NAZWISKO"));
+            row.set("Z_DNIA", card.value("Z_DNIA"));
+            row.set("SK", card.value(CardLayout::LineField("ST_KOSZT", k)));
+            row.set("ZLID", card.value(CardLayout::LineField("ZL_ID", k)));
+            row.set("ODZ", card.value(CardLayout::LineField("ODDZIAL", k)));
+            row.set("GOD", static_cast<double>(minutes));
+            rows.push_back(row);
+        }
+    if (!rows.empty()) loads->appendMany(rows);
+}
+
+struct MonthCount {
+    int archived = 0;
+    int others = 0;
+};
+
+MonthCount countMonths(const MonthStates& states, const xb::Date& from, const xb::Date& to) {
+    MonthCount c;
+    for (int m = from.month; m <= to.month; ++m)
+        (states.at(m) == MonthStates::kArchived ? c.archived : c.others)++;
+    return c;
+}
+
+void step(WaitIndicator* wait, int by) {
+    if (wait && by > 0) wait->Step(by);
+}
+
+} // namespace
+
+bool PeriodSums::InGroup(int numer, int group) {
+    return (numer % 100) / 20 * 100 + numer / 100 == group;
+}
+
+std::string PeriodSums::Title(const xb::Date& from, const xb::Date& to) {
+    return "za okres od dnia " + longDay(from) + " r. do dnia " + longDay(to) + " r.";
+}
+
+DepartmentFilter PeriodSums::Departments(const xb::Date& from, const xb::Date& to) {
+    if (from.month <= 4 && to.month <= 4) return DepartmentFilter::YearStart;
+    if (from.month >= 5 && to.month >= 5) return DepartmentFilter::YearEnd;
+    return DepartmentFilter::None;
+}
+
+std::string PeriodSums::FreeName(const std::string& dir, const std::string& prefix, int group) {
+    for (int counter = 1; counter <= 99; ++counter) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%03d%02d.dbf", prefix.c_str(), group, counter);
+        if (!findNoCase(dir, name)) return name;
+    }
+    throw xb::Error(xb::ErrorCode::AlreadyExists, "Brak wolnej nazwy tabeli roboczej " + prefix,
+                    dir);
+}
+
+std::optional<PeriodResult> PeriodSums::Compute(const Session& session, Prompter& prompter,
+                                                WaitIndicator* wait, xb::Date from, xb::Date to) {
+    if (!Access::SignedIn(session, prompter)) return std::nullopt;
+    PeriodResult result;
+    result.PeriodSumTable = FreeName(session.YearDir, "Sum", session.GroupNumber);
+    result.PeriodLoadTable = "Obc" + result.PeriodSumTable.substr(3);
+    result.PeriodFrom = from;
+    result.PeriodTo = to;
+    result.PeriodTitle = Title(from, to);
+    const std::string sumPath = inDir(session.YearDir, result.PeriodSumTable);
+    const std::string loadPath = inDir(session.YearDir, result.PeriodLoadTable);
+
+    TableDef def = TableCatalogue().site("KARTYDZ");
+    def.fileName = result.PeriodSumTable;
+    def.tags.clear(); // a working table is read in full, never sought
+    try {
+        TableFactory::Create(def, inDir(session.YearDir, ""));
+        auto sums = xb::Table::open(sumPath);
+        std::vector<xb::Record> copied;
+        MonthCount months = countMonths(session.MonthStates, from, to);
+        step(wait, kStartPoints);
+        int archivePoints = static_cast<int>(std::lround(
+            double(kCopyPoints) * months.archived / std::max(1, months.archived + months.others)));
+        if (months.archived > 0)
+            copyCards(CardTable::PathIn(session.YearDir, true), *sums, session, from, to, true,
+                      copied);
+        step(wait, archivePoints);
+        if (months.others > 0)
+            copyCards(CardTable::PathIn(session.YearDir, false), *sums, session, from, to, false,
+                      copied);
+        step(wait, kCopyPoints - archivePoints);
+        if (copied.empty()) {
+            sums.reset();
+            std::filesystem::remove(sumPath);
+            if (wait) wait->Close();
+            prompter.ShowMessage(kNoCardsTitle, kNoCardsText);
+            return std::nullopt;
+        }
+        writeLoads(loadPath, sums->schema(), copied);
+        step(wait, kLoadPoints);
+        step(wait, kClosePoints);
+        return result;
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(sumPath, ignored);
+        std::filesystem::remove(loadPath, ignored);
+        throw;
+    }
+}
+
+std::vector<LoadLine> PeriodSums::ReadLoads(const std::string& loadPath) {
+    xb::OpenOptions options;
+    options.readOnly = true;
+    auto table = xb::Table::open(loadPath, options);
+    std::vector<LoadLine> lines;
+    const auto& schema = table->schemaPtr();
+    table->scan([&](uint32_t, const char* bytes) {
+        if (bytes[0] == '*') return true;
+        xb::Record r(schema, std::string(bytes, static_cast<size_t>(schema->recordLength())));
+        lines.push_back({static_cast<int>(r.number("NR_EW")), r.text("NAZWISKO"), r.date("Z_DNIA"),
+                         r.text("SK"), static_cast<int>(r.number("ZLID")), r.text("ODZ"),
+                         static_cast<int>(r.number("GOD"))});
+        return true;
+    });
+    return lines;
+}
+
+void PeriodSums::Remove(const std::string& yearDir, const PeriodResult& result) {
+    std::error_code ignored;
+    std::filesystem::remove(inDir(yearDir, result.PeriodSumTable), ignored);
+    std::filesystem::remove(inDir(yearDir, result.PeriodLoadTable), ignored);
+}
+
+} // namespace ewidor
