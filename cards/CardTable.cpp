@@ -1,6 +1,7 @@
 #include "CardTable.h"
 
 #include "CardLayout.h"
+#include "CardTexts.h"
 #include "Error.h"
 #include "Paths.h"
 
@@ -11,21 +12,20 @@
 namespace ewidor {
 namespace {
 
-const char* const kGenitiveMonths[12] = {"stycznia", "lutego",   "marca",     "kwietnia", "maja",     "czerwca",
-                                         "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
-
-// "d mmmm yyyy", as the refusals name a day.
-std::string longDay(const xb::Date& d) {
-    return std::to_string(d.day) + " " + kGenitiveMonths[d.month - 1] + " " + std::to_string(d.year);
+int nrEwOf(const xb::Record& r) {
+    return static_cast<int>(r.number("NR_EW"));
+}
+int ktoraOf(const xb::Record& r) {
+    return static_cast<int>(r.number("KTORA"));
+}
+int numerOf(const xb::Record& r) {
+    return static_cast<int>(r.number("NUMER"));
 }
 
-int nrEwOf(const xb::Record& r) { return static_cast<int>(r.number("NR_EW")); }
-int ktoraOf(const xb::Record& r) { return static_cast<int>(r.number("KTORA")); }
-int numerOf(const xb::Record& r) { return static_cast<int>(r.number("NUMER")); }
-
 Message lostRace() {
-    return {"Konflikt sieciowy !", "Zapisanie zmian było niemożliwe !\n\nInny użytkownik w tej chwili zapisał "
-                                   "kartę tego pracownika na ten dzień.\nProszę spróbować ponownie."};
+    return {"Konflikt sieciowy !",
+            "Zapisanie zmian było niemożliwe !\n\nInny użytkownik w tej chwili zapisał "
+            "kartę tego pracownika na ten dzień.\nProszę spróbować ponownie."};
 }
 
 // Runs `change` on record `recno` under its lock (5035 when another handle holds it).
@@ -64,7 +64,8 @@ std::vector<Card> CardTable::cardsOfDay(int nrEw, const xb::Date& day) {
     cards_.setActiveTag("WgPrac");
     cards_.setRange(static_cast<double>(nrEw), static_cast<double>(nrEw));
     for (bool more = !cards_.eof(); more; more = cards_.next())
-        if (cards_.current().date("Z_DNIA") == day) found.push_back({cards_.recno(), cards_.current()});
+        if (cards_.current().date("Z_DNIA") == day)
+            found.push_back({cards_.recno(), cards_.current()});
     cards_.clearRange();
     return found;
 }
@@ -77,17 +78,22 @@ std::vector<Card> CardTable::mainCardsOfNumber(int numer) {
     const xb::Schema& schema = table.schema();
     auto field = [&](const char* name) { return schema.field(schema.require(name)); };
     const xb::FieldDef numerField = field("NUMER"), ktoraField = field("KTORA");
-    const std::string numerBytes = xb::codec::encode(numerField, static_cast<double>(numer), schema.codePage());
+    const std::string numerBytes =
+        xb::codec::encode(numerField, static_cast<double>(numer), schema.codePage());
     const std::string ktoraBytes = xb::codec::encode(ktoraField, 0.0, schema.codePage());
     std::vector<uint32_t> matches;
     table.scan([&](uint32_t recno, const char* bytes) {
-        if (bytes[0] != '*' && numerBytes.compare(0, numerBytes.size(), bytes + numerField.offset, numerBytes.size()) == 0 &&
-            ktoraBytes.compare(0, ktoraBytes.size(), bytes + ktoraField.offset, ktoraBytes.size()) == 0)
+        if (bytes[0] != '*' &&
+            numerBytes.compare(0, numerBytes.size(), bytes + numerField.offset,
+                               numerBytes.size()) == 0 &&
+            ktoraBytes.compare(0, ktoraBytes.size(), bytes + ktoraField.offset,
+                               ktoraBytes.size()) == 0)
             matches.push_back(recno);
         return true;
     });
     std::vector<Card> found;
-    for (uint32_t recno : matches) found.push_back({recno, table.read(recno)});
+    for (uint32_t recno : matches)
+        found.push_back({recno, table.read(recno)});
     return found;
 }
 
@@ -99,7 +105,8 @@ std::vector<Card> CardTable::MainCardsOfPackage(int numer, PackageOrder order) {
         return order == PackageOrder::ByDayThenName ? std::tuple(day.dtos(), name, c.recno)
                                                     : std::tuple(name, day.dtos(), c.recno);
     };
-    std::sort(cards.begin(), cards.end(), [&](const Card& a, const Card& b) { return key(a) < key(b); });
+    std::sort(cards.begin(), cards.end(),
+              [&](const Card& a, const Card& b) { return key(a) < key(b); });
     return cards;
 }
 
@@ -112,16 +119,19 @@ std::optional<Card> CardTable::MainCard(int nrEw, const xb::Date& day) {
 std::vector<Card> CardTable::SupplementaryCards(int nrEw, const xb::Date& day) {
     std::vector<Card> cards = cardsOfDay(nrEw, day);
     std::erase_if(cards, [](const Card& c) { return ktoraOf(c.record) <= 0; });
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const Card& a, const Card& b) { return ktoraOf(a.record) < ktoraOf(b.record); });
+    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
+        return ktoraOf(a.record) < ktoraOf(b.record);
+    });
     return cards;
 }
 
 std::vector<PackageEmployee> CardTable::EmployeesOfPackage(int numer) {
     std::set<std::pair<std::string, int>> distinct;
-    for (const auto& c : mainCardsOfNumber(numer)) distinct.emplace(c.record.text("NAZWISKO"), nrEwOf(c.record));
+    for (const auto& c : mainCardsOfNumber(numer))
+        distinct.emplace(c.record.text("NAZWISKO"), nrEwOf(c.record));
     std::vector<PackageEmployee> employees;
-    for (const auto& [name, nrEw] : distinct) employees.push_back({nrEw, name});
+    for (const auto& [name, nrEw] : distinct)
+        employees.push_back({nrEw, name});
     return employees;
 }
 
@@ -140,7 +150,8 @@ std::vector<xb::Date> CardTable::DaysOfEmployee(int numer, int nrEw) {
 
 int CardTable::SupplementaryMinutes(int nrEw, const xb::Date& day) {
     int total = 0;
-    for (const auto& c : SupplementaryCards(nrEw, day)) total += CardLayout::LinesMinutes(c.record);
+    for (const auto& c : SupplementaryCards(nrEw, day))
+        total += CardLayout::LinesMinutes(c.record);
     return total;
 }
 
@@ -148,7 +159,8 @@ std::optional<Message> CardTable::CheckSingleMainCard(const xb::Record& card, ui
     xb::Date day = card.date("Z_DNIA");
     for (const auto& c : cardsOfDay(nrEwOf(card), day))
         if (ktoraOf(c.record) == 0 && c.recno != ownRecno)
-            return Message{"Uwaga !", c.record.text("NAZWISKO") + " ma już zapisaną kartę na dzień " + longDay(day) +
+            return Message{"Uwaga !", c.record.text("NAZWISKO") +
+                                          " ma już zapisaną kartę na dzień " + LongDay(day) +
                                           " r.  !"};
     return std::nullopt;
 }
@@ -156,17 +168,20 @@ std::optional<Message> CardTable::CheckSingleMainCard(const xb::Record& card, ui
 std::optional<int> CardTable::NextSupplementaryNumber(int nrEw, const xb::Date& day,
                                                       std::optional<Message>* refusal) {
     std::set<int> taken;
-    for (const auto& c : SupplementaryCards(nrEw, day)) taken.insert(ktoraOf(c.record));
+    for (const auto& c : SupplementaryCards(nrEw, day))
+        taken.insert(ktoraOf(c.record));
     int count = static_cast<int>(taken.size());
     if (count >= kMaxSupplementary) {
         if (refusal)
             *refusal = Message{"Przekroczone ograniczenia systemu !",
-                               "Nie można w systemie zapisać więcej niż 9 dziennych kart pracy jednemu pracownikowi !"};
+                               "Nie można w systemie zapisać więcej niż 9 dziennych kart pracy "
+                               "jednemu pracownikowi !"};
         return std::nullopt;
     }
     if (!taken.count(count + 1)) return count + 1;
     int number = 1;
-    while (taken.count(number)) ++number;
+    while (taken.count(number))
+        ++number;
     return number;
 }
 
@@ -176,7 +191,8 @@ CardSave CardTable::SaveMainCard(xb::Record card, uint32_t recno) {
     int nrEw = nrEwOf(card);
     xb::Date day = card.date("Z_DNIA");
     CardLayout::PackLines(card);
-    CardLayout::SetPair(card, "PRACY_R", CardLayout::LinesMinutes(card) + SupplementaryMinutes(nrEw, day));
+    CardLayout::SetPair(card, "PRACY_R",
+                        CardLayout::LinesMinutes(card) + SupplementaryMinutes(nrEw, day));
     uint32_t written = write(card, recno);
     if (recno != 0) return {written, std::nullopt};
     // Two desktops may append the same day's main card at once: the earlier record
@@ -225,7 +241,8 @@ bool CardTable::UpdateDayTotal(int nrEw, const xb::Date& day) {
     int supplementary = SupplementaryMinutes(nrEw, day);
     xb::Table& table = cards_.table();
     underLock(table, main->recno, [&] {
-        xb::Record fresh = table.read(main->recno);  // another desktop may have changed the card since
+        xb::Record fresh =
+            table.read(main->recno); // another desktop may have changed the card since
         if (fresh.deleted()) return;
         CardLayout::SetPair(fresh, "PRACY_R", CardLayout::LinesMinutes(fresh) + supplementary);
         table.write(main->recno, fresh);
@@ -238,19 +255,22 @@ size_t CardTable::DeleteDay(int nrEw, const xb::Date& day) {
     xb::Table& table = cards_.table();
     std::vector<uint32_t> locked;
     auto release = [&] {
-        for (uint32_t r : locked) table.unlock(r);
+        for (uint32_t r : locked)
+            table.unlock(r);
     };
     for (const auto& c : cards) {
         if (!table.tryLock(c.recno)) {
             release();
             throw xb::Error(xb::ErrorCode::RecordLocked,
-                            "Karta " + std::to_string(c.recno) + " jest edytowana przez innego użytkownika",
+                            "Karta " + std::to_string(c.recno) +
+                                " jest edytowana przez innego użytkownika",
                             table.path());
         }
         locked.push_back(c.recno);
     }
     try {
-        for (const auto& c : cards) table.setDeleted(c.recno, true);
+        for (const auto& c : cards)
+            table.setDeleted(c.recno, true);
     } catch (...) {
         release();
         throw;

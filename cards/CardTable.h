@@ -25,7 +25,7 @@ struct Card {
 
 struct PackageEmployee {
     int nrEw = 0;
-    std::string name;  // NAZWISKO as stored on the cards
+    std::string name; // NAZWISKO as stored on the cards
     bool operator==(const PackageEmployee&) const = default;
 };
 
@@ -62,7 +62,8 @@ public:
     // The number a new supplementary card of the day takes: count + 1 while the numbers
     // are 1..count, else the lowest free one (a card was deleted in the middle);
     // the refusal when nine exist.
-    std::optional<int> NextSupplementaryNumber(int nrEw, const xb::Date& day, std::optional<Message>* refusal);
+    std::optional<int> NextSupplementaryNumber(int nrEw, const xb::Date& day,
+                                               std::optional<Message>* refusal);
 
     // Saves a main card (recno 0: a new one): refuses a second main card of the day,
     // packs the lines, sets the day's total work (own lines + supplementary lines).
@@ -77,7 +78,15 @@ public:
     // desktop holds one of them, nothing is deleted and xb::Error 5035 is thrown.
     size_t DeleteDay(int nrEw, const xb::Date& day);
 
-    // A new card: every number 0 (durations and orders default to 0, never blank), text and date blank.
+    // Holds a card's record lock from the start of an edit to its post (which releases
+    // it) or cancel; xb::Error 5035 when another desktop holds it.
+    void Lock(uint32_t recno) { cards_.table().lock(recno); }
+    void Unlock(uint32_t recno) { cards_.table().unlock(recno); }
+    // Deletes one card (xb::Error 5035 when another desktop holds it).
+    void DeleteCard(uint32_t recno) { removeRecord(recno); }
+
+    // A new card: every number 0 (durations and orders default to 0, never blank), text and date
+    // blank.
     xb::Record BlankCard();
 
 private:

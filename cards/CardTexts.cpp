@@ -1,0 +1,13 @@
+#include "CardTexts.h"
+
+namespace ewidor {
+
+std::string LongDay(const xb::Date& d) {
+    static const char* const kGenitiveMonths[12] = {
+        "stycznia", "lutego",   "marca",    "kwietnia",     "maja",      "czerwca",
+        "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
+    return std::to_string(d.day) + " " + kGenitiveMonths[d.month - 1] + " " +
+           std::to_string(d.year);
+}
+
+} // namespace ewidor

@@ -1,0 +1,562 @@
+#include "CardEntry.h"
+#include "CardLayout.h"
+#include "ScriptedPrompter.h"
+#include "Table.h"
+
+#include "../data/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ewidor {
+namespace {
+
+constexpr int kNumer = 1703; // group 17, March
+constexpr int H = 60;
+
+// Group 17 in March 2026 (the 1st a Sunday): Kowalski works 8:00 on weekdays; Nowak has
+// no schedule; Zieliński left before the month. Vacations, a sick leave and cost centres
+// with each order rule.
+class CardEntrySite {
+public:
+    explicit CardEntrySite(bool withMapa = false) {
+        dir = fx.yearDir(2026);
+        cardsPath = fx.table("KARTYDZ", dir);
+        fx.table("STAKOSZ", dir,
+                 {{{"KOD", "50100"},
+                   {"CZY_ZLEC", true},
+                   {"POZA_ZLEC", false},
+                   {"KTORA_CYF", "2"},
+                   {"CYFRY", "13"}},
+                  {{"KOD", "50300"}, {"CZY_ZLEC", true}, {"POZA_ZLEC", false}, {"KTORA_CYF", "0"}},
+                  {{"KOD", "52100"},
+                   {"CZY_ZLEC", true},
+                   {"POZA_ZLEC", true},
+                   {"KTORA_CYF", "1"},
+                   {"CYFRY", "9"}},
+                  {{"KOD", "54000"}, {"CZY_ZLEC", false}}});
+        fx.table(
+            "KATZLEC", dir,
+            {{{"ID_ZL", 1.0}, {"NR_ZLEC", "130101"}}, {{"ID_ZL", 2.0}, {"NR_ZLEC", "120017"}}});
+        fx.table(
+            "KodyUZ", dir,
+            {{{"KOD", "UW"}, {"NAZ_POLA", "UWYP_U"}}, {{"KOD", "EW"}, {"NAZ_POLA", "EWIDENCJA"}}});
+        fx.table("URLOPY", dir,
+                 {vacation(101, "UW", 10, 12), vacation(101, "EW", 13, 13),
+                  vacation(101, "10", 19, 19)});
+        fx.table("ZWOLN", dir,
+                 {{{"NR_EW", 101.0},
+                   {"DATA_OD", xb::Date{2026, 3, 16}},
+                   {"DATA_DO", xb::Date{2026, 3, 17}}}});
+        headers = fx.table("NAG_PACZ", dir);
+        if (withMapa)
+            fx.table("MAPA", dir,
+                     {{{"ST_KOSZT", "54000"},
+                       {"ODDZIAL", "O01"},
+                       {"POCZ_ROKU", true},
+                       {"KONC_ROKU", true}},
+                      {{"ST_KOSZT", "50100"},
+                       {"ODDZIAL", "O01"},
+                       {"ZLECENIE", "130101"},
+                       {"KONC_ROKU", true}}});
+        references.Load(dir, 3);
+        holidays.SetYear(2026);
+        cards = std::make_unique<CardTable>(cardsPath);
+        entry = makeEntry(*cards);
+        kowalski.category.czyKilka = true;
+    }
+
+    static test::Row vacation(int nrEw, const char* code, int from, int to) {
+        return {{"NR_EW", static_cast<double>(nrEw)},
+                {"KOD", code},
+                {"OD_DNIA", xb::Date{2026, 3, from}},
+                {"DO_DNIA", xb::Date{2026, 3, to}}};
+    }
+
+    static ScheduleEntry schedule(int nrEw, int day) {
+        if (nrEw == 102) return {};
+        if (nrEw == 103) return {true, 'r', 0, 0};
+        int weekday = (day - 1) % 7; // 0 = Sunday
+        if (weekday == 0 || weekday == 6) return {true, 'W', 0, 0};
+        return {true, 'R', 8 * H, 1};
+    }
+
+    std::unique_ptr<CardEntry> makeEntry(CardTable& table, ClassSwitches switches = {},
+                                         bool departments = true) {
+        CardEntryContext c;
+        c.yearDir = dir;
+        c.packageNumber = kNumer;
+        c.year = 2026;
+        c.month = 3;
+        c.monthLabel = "Marzec 2026";
+        c.switches = switches;
+        c.departmentListEnabled = departments;
+        return std::make_unique<CardEntry>(c, table, references, holidays, extraDays, &schedule);
+    }
+
+    xb::Record card(const CardEmployee& who, int day, int minutes,
+                    const std::string& centre = "54000", int order = 0) {
+        xb::Record r = cards->BlankCard();
+        r.set("NUMER", static_cast<double>(kNumer));
+        r.set("NR_EW", static_cast<double>(who.nrEw));
+        r.set("Z_DNIA", xb::Date{2026, 3, day});
+        r.set("NAZWISKO", who.name);
+        setLine(r, 0, minutes, centre, order);
+        return r;
+    }
+    static void setLine(xb::Record& r, int line, int minutes, const std::string& centre,
+                        int order = 0, const std::string& department = "O01") {
+        r.set(CardLayout::LineField("GODZ", line), static_cast<double>(minutes / 60));
+        r.set(CardLayout::LineField("MIN", line), static_cast<double>(minutes % 60));
+        r.set(CardLayout::LineField("ST_KOSZT", line), centre);
+        r.set(CardLayout::LineField("ZL_ID", line), static_cast<double>(order));
+        r.set(CardLayout::LineField("ODDZIAL", line), department);
+    }
+    uint32_t records() { return xb::Table::open(cardsPath)->recordCount(); }
+    void closeMonth(char state) {
+        auto t = xb::Table::open(headers);
+        xb::Record h = t->blankRecord();
+        h.set("NUMER", static_cast<double>(kNumer));
+        h.set("STAN", std::string(1, state));
+        t->append(h);
+    }
+
+    test::Fixture fx;
+    std::string dir, cardsPath, headers;
+    CardReferences references;
+    HolidayTable holidays;
+    ExtraDays extraDays;
+    std::unique_ptr<CardTable> cards;
+    std::unique_ptr<CardEntry> entry;
+    CardEmployee kowalski{101, "Kowalski Jan", {}, "54000", "O01", 0};
+    CardEmployee nowak{102, "Nowak Anna", {}, "54000", "O01", 0};
+    CardEmployee zielinski{103, "Zieliński Piotr", {}, "54000", "O01", 0};
+};
+
+struct SaveCase {
+    const char* name;
+    std::function<void(CardEntrySite&, xb::Record&, CardEmployee&)> prepare;
+    const char* title; // empty: the card is saved
+    const char* text;
+    CardFocus focus;
+};
+
+const CardFocus kLine0{CardField::Line, 0};
+
+const SaveCase kSaveCases[] = {
+    {"NoEmployee",
+     [](CardEntrySite&, xb::Record& r, CardEmployee& who) {
+         r.set("NAZWISKO", std::string());
+         who.nrEw = 0; // none chosen
+     },
+     "Uwaga ...",
+     "Proszę wybrać pracownika !",
+     {CardField::EmployeeList, 0, true}},
+    {"SecondMainCard",
+     [](CardEntrySite& s, xb::Record& r, CardEmployee&) {
+         ASSERT_FALSE(s.cards->SaveMainCard(s.card(s.kowalski, 2, 8 * H)).refusal);
+         CardEntrySite::setLine(r, 0, 8 * H, "54000");
+     },
+     "Uwaga !", "Kowalski Jan ma już zapisaną kartę na dzień 2 marca 2026 r.  !", kLine0},
+    {"NoSchedule",
+     [](CardEntrySite& s, xb::Record& r, CardEmployee& who) {
+         who = s.nowak;
+         r.set("NR_EW", 102.0);
+         r.set("NAZWISKO", s.nowak.name);
+     },
+     "Nie można zapisać tej karty !",
+     "Nowak Anna nie ma zapisanego harmonogramu na Marzec 2026 r. !",
+     {}},
+    {"NotEmployed",
+     [](CardEntrySite& s, xb::Record& r, CardEmployee& who) {
+         who = s.zielinski;
+         r.set("NR_EW", 103.0);
+         r.set("NAZWISKO", s.zielinski.name);
+     },
+     "Nie można zapisać tej karty !",
+     "Zieliński Piotr nie był zatrudniony w dniu 2 marca 2026 !",
+     {}},
+    {"LineWithoutCostCentre",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 6 * H, "54000");
+         CardEntrySite::setLine(r, 2, 2 * H, "");
+     },
+     "Uwaga ...",
+     "Proszę określić stanowisko kosztów !",
+     {CardField::CostCentre, 2, true}},
+    {"SingleCostCentreWithoutHome",
+     [](CardEntrySite&, xb::Record& r, CardEmployee& who) {
+         who.category.jednoSk = true;
+         CardEntrySite::setLine(r, 0, 8 * H, "");
+     },
+     "Uwaga !",
+     "Kowalski Jan posiada błędnie określone macierzyste stanowisko kosztów !\n\n"
+     "    Należy mu je poprawić w katalogu pracowników !",
+     {}},
+    {"OrderDigitRefused",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 8 * H, "50100", 2);
+     },
+     "Uwaga !",
+     "Proszę wprowadzić poprawne zlecenie na stanowisku kosztów 5010  !",
+     {CardField::CostCentre, 0, true}},
+    {"OrderDigitAccepted",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 8 * H, "50100", 1);
+     },
+     "",
+     "",
+     {}},
+    {"AnyOrderButNone",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 8 * H, "50300", 0);
+     },
+     "Uwaga !",
+     "Proszę wprowadzić poprawne zlecenie na stanowisku kosztów 5030  !",
+     {CardField::CostCentre, 0, true}},
+    {"AnyOrderGiven",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 8 * H, "50300", 2);
+     },
+     "",
+     "",
+     {}},
+    {"WorkOutsideOrdersAllowed",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 8 * H, "52100", 0);
+     },
+     "",
+     "",
+     {}},
+    {"NoDepartment",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 8 * H, "54000", 0, "");
+     },
+     "Błędnie określony oddział !",
+     "Proszę poprawić oddział !",
+     {CardField::Department, 0, true}},
+    {"NoTime",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) { CardEntrySite::setLine(r, 0, 0, ""); },
+     "Uwaga ...", "Ta karta nie zawiera żadnych godzin !", kLine0},
+    {"OvertimeOverWork",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardLayout::SetPair(r, "PRACY_R", 8 * H);
+         CardLayout::SetPair(r, "N50_N", 9 * H);
+     },
+     "Uwaga ...",
+     "Godzin nadliczbowych jest więcej niż godzin pracy !",
+     {CardField::N50}},
+    {"CoursesOverWork",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardLayout::SetPair(r, "PRACY_R", 8 * H);
+         CardLayout::SetPair(r, "NOCNE2_I", 8 * H + 1);
+     },
+     "Uwaga ...",
+     "Godzin kursów i ćwiczeń jest więcej niż godzin pracy !",
+     {CardField::Courses}},
+    {"TripOverWork",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardLayout::SetPair(r, "PRACY_R", 8 * H);
+         CardLayout::SetPair(r, "DELEG_U", 9 * H);
+     },
+     "Uwaga ...",
+     "Godzin delegacji jest więcej niż godzin pracy !",
+     {CardField::Trip}},
+    {"Vacation",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         r.set("Z_DNIA", xb::Date{2026, 3, 11});
+     },
+     "Zapis karty niemożliwy !",
+     "W tym dniu Kowalski Jan ma urlop !",
+     {CardField::DatePicker}},
+    {"VacationKeptForTheRecordOnly",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         r.set("Z_DNIA", xb::Date{2026, 3, 13});
+     },
+     "",
+     "",
+     {}},
+    {"TimeOffRecordIsNoVacation",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         r.set("Z_DNIA", xb::Date{2026, 3, 19});
+     },
+     "",
+     "",
+     {}},
+    {"SickLeave",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         r.set("Z_DNIA", xb::Date{2026, 3, 17});
+     },
+     "Zapis karty niemożliwy !",
+     "W tym dniu Kowalski Jan ma zwolnienie lekarskie !",
+     {CardField::DatePicker}},
+    {"BalanceShort",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 7 * H, "54000");
+     },
+     "Uwaga !",
+     "         Kowalski Jan\n\nBilans godzin niezgodny z normą czasu pracy\n  na dzień 2 marca "
+     "2026 r. "
+     "(8 godz. 0 min.)  !\n\nMożesz resztę godzin zapisać w karcie uzupełniajacej !",
+     kLine0},
+    {"BalanceShortWithoutSeveralCards",
+     [](CardEntrySite&, xb::Record& r, CardEmployee& who) {
+         who.category.czyKilka = false;
+         CardEntrySite::setLine(r, 0, 7 * H, "54000");
+     },
+     "Uwaga !",
+     "         Kowalski Jan\n\nBilans godzin niezgodny z normą czasu pracy\n  na dzień 2 marca "
+     "2026 r. "
+     "(8 godz. 0 min.)  !",
+     kLine0},
+    {"ShortDayWithExcusedAbsence",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 7 * H, "54000");
+         CardLayout::SetPair(r, "UN_U", 1 * H);
+     },
+     "",
+     "",
+     {}},
+    {"UnclassifiedOvertimeFailsTheBalance",
+     [](CardEntrySite&, xb::Record& r, CardEmployee&) {
+         CardEntrySite::setLine(r, 0, 11 * H, "54000");
+     },
+     "Uwaga !",
+     "         Kowalski Jan\n\nBilans godzin niezgodny z normą czasu pracy\n  na dzień 2 marca "
+     "2026 r. "
+     "(8 godz. 0 min.)  !\n\nMożesz resztę godzin zapisać w karcie uzupełniajacej !",
+     kLine0},
+};
+
+class SaveChecks : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveChecks, MessageFocusAndNothingWritten) {
+    const SaveCase& c = GetParam();
+    CardEntrySite site;
+    xb::Record r = site.card(site.kowalski, 2, 8 * H);
+    CardEmployee who = site.kowalski;
+    c.prepare(site, r, who);
+    uint32_t before = site.records();
+    ScriptedPrompter prompter;
+    ClassBounds bounds;
+    SaveOutcome out = site.entry->Save(r, 0, who.nrEw ? &who : nullptr, bounds, prompter);
+    if (std::string(c.title).empty()) {
+        EXPECT_TRUE(out.saved);
+        EXPECT_TRUE(prompter.entries().empty()) << prompter.entries()[0].text;
+        EXPECT_EQ(site.records(), before + 1);
+        return;
+    }
+    EXPECT_FALSE(out.saved);
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].title, c.title);
+    EXPECT_EQ(prompter.messages()[0].text, c.text);
+    ASSERT_TRUE(out.focus);
+    EXPECT_EQ(*out.focus, c.focus);
+    EXPECT_EQ(site.records(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, SaveChecks, ::testing::ValuesIn(kSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CardEntryChecks, FixedDepartmentsSendTheClerkToTheCatalogue) {
+    CardEntrySite site;
+    site.entry = site.makeEntry(*site.cards, {}, false);
+    xb::Record r = site.card(site.kowalski, 2, 8 * H);
+    CardEntrySite::setLine(r, 0, 8 * H, "54000", 0, "");
+    ClassBounds bounds;
+    auto refusal = site.entry->CheckSave(r, 0, &site.kowalski, 0, DayAbsences{}, bounds);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message.title, "Błędnie określony oddział pracownika !");
+    EXPECT_EQ(refusal->message.text,
+              "     Tej karty nie można zapisać dla pracownika Kowalski Jan !\n\n"
+              "Proszę poprawić oddział pracownika Kowalski Jan w katalogu pracowników !");
+}
+
+TEST(CardEntryChecks, TheHeadquartersTableOfCombinations) {
+    CardEntrySite site(true);
+    ClassBounds bounds;
+    xb::Record ok = site.card(site.kowalski, 2, 8 * H);
+    EXPECT_FALSE(site.entry->CheckSave(ok, 0, &site.kowalski, 0, DayAbsences{}, bounds));
+    xb::Record withOrder = site.card(site.kowalski, 2, 8 * H, "50100", 1); // allowed only from May
+    auto refusal = site.entry->CheckSave(withOrder, 0, &site.kowalski, 0, DayAbsences{}, bounds);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message.title,
+              "Błędnie określone stanowisko kosztów, oddział lub zlecenie !");
+    EXPECT_EQ(refusal->message.text,
+              "              Centrala nie dopuszcza możliwości pracy\n"
+              "na stanowisku kosztów 50100 , oddziale O01 i zleceniu 130101\n"
+              "            w m-cach styczeń-kwiecień 2026 r.  !");
+    xb::Record noOrder = site.card(site.kowalski, 2, 8 * H, "52100", 0);
+    refusal = site.entry->CheckSave(noOrder, 0, &site.kowalski, 0, DayAbsences{}, bounds);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message.text, "Centrala nie dopuszcza możliwości pracy poza zleceniem\n"
+                                     "          na stanowisku kosztów 52100 i oddziale O01\n"
+                                     "            w m-cach styczeń-kwiecień 2026 r.  !");
+}
+
+TEST(CardEntryChecks, ShiftSupplementAboveWork) {
+    CardEntrySite site;
+    ClassSwitches switches;
+    switches.JestDodatek50 = true;
+    site.entry = site.makeEntry(*site.cards, switches);
+    xb::Record r = site.card(site.kowalski, 3, 10 * H);
+    CardLayout::SetPair(r, "PRACY_R", 10 * H);
+    CardLayout::SetPair(r, "N50_N", 2 * H);
+    CardLayout::SetPair(r, "DOD50_I", 8 * H + 1);
+    ClassBounds bounds;
+    auto refusal = site.entry->CheckSave(r, 0, &site.kowalski, 0, DayAbsences{}, bounds);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message.text,
+              "Suma godzin nadliczbowych i godzin z dodatkiem 50% przekracza ilość godzin pracy !");
+    EXPECT_EQ(refusal->focus, CardFocus{CardField::Dod50});
+}
+
+TEST(CardEntrySave, ASavedCardCarriesItsClassesAndPackedLines) {
+    CardEntrySite site;
+    xb::Record r = site.card(site.kowalski, 2, 0);
+    CardEntrySite::setLine(r, 3, 11 * H, "54000");
+    ClassBounds bounds;
+    site.entry->Classify(r, site.kowalski, 0, true,
+                         bounds); // as the window does after a line change
+    ScriptedPrompter prompter;
+    SaveOutcome out = site.entry->Save(r, 0, &site.kowalski, bounds, prompter);
+    ASSERT_TRUE(out.saved) << (prompter.entries().empty() ? "" : prompter.entries()[0].text);
+    xb::Record stored = xb::Table::open(site.cardsPath)->read(out.recno);
+    EXPECT_EQ(CardLayout::LineMinutes(stored, 0), 11 * H);
+    EXPECT_EQ(CardLayout::Pair(stored, "PRACY_R"), 11 * H);
+    EXPECT_EQ(CardLayout::Pair(stored, "N50_N"), 2 * H);
+    EXPECT_EQ(CardLayout::Pair(stored, "N100_N"), 1 * H);
+}
+
+// Two desktops: each has its own handle of the card table, as two programs have.
+TEST(CardEntryDesktops, TheSecondEditorOfACardGetsTheLockConflict) {
+    CardEntrySite site;
+    ScriptedPrompter prompter;
+    ClassBounds bounds;
+    xb::Record r = site.card(site.kowalski, 2, 8 * H);
+    ASSERT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
+
+    CardTable otherTable(site.cardsPath);
+    auto other = site.makeEntry(otherTable);
+    uint32_t mine = 0, theirs = 0;
+    ASSERT_TRUE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, mine));
+    ScriptedPrompter otherPrompter;
+    EXPECT_FALSE(other->BeginEdit(101, {2026, 3, 2}, otherPrompter, theirs));
+    ASSERT_EQ(otherPrompter.messages().size(), 1u);
+    EXPECT_EQ(otherPrompter.messages()[0].title, "Konflikt sieciowy !");
+    EXPECT_EQ(otherPrompter.messages()[0].text,
+              "     Operacja chwilowo niemożliwa !!\n"
+              "Ta karta jest edytowana przez innego użytkownika !\n\n"
+              "    Proszę spróbować za chwilę ...");
+    // A delete from the other desktop is refused the same way and deletes nothing.
+    otherPrompter.AnswerAsk(true);
+    EXPECT_FALSE(other->Delete(101, {2026, 3, 2}, true, otherPrompter, nullptr));
+    EXPECT_EQ(otherPrompter.messages().back().title, "Konflikt sieciowy !");
+    EXPECT_TRUE(otherTable.MainCard(101, {2026, 3, 2}));
+
+    // Another process is refused too.
+    pid_t child = fork();
+    if (child == 0) {
+        CardTable table(site.cardsPath);
+        auto entry = site.makeEntry(table);
+        ScriptedPrompter p;
+        uint32_t recno = 0;
+        bool refused = !entry->BeginEdit(101, {2026, 3, 2}, p, recno) && p.messages().size() == 1 &&
+                       p.messages()[0].title == "Konflikt sieciowy !";
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The post releases the lock.
+    xb::Record edited = site.cards->MainCard(101, {2026, 3, 2})->record;
+    ASSERT_TRUE(site.entry->Save(edited, mine, &site.kowalski, bounds, prompter).saved);
+    EXPECT_TRUE(other->BeginEdit(101, {2026, 3, 2}, otherPrompter, theirs));
+    other->CancelEdit();
+}
+
+TEST(CardEntryDesktops, ACardSavedAfterAnotherDesktopClosedTheMonthIsRefused) {
+    CardEntrySite site;
+    ScriptedPrompter prompter;
+    ClassBounds bounds;
+    xb::Record r = site.card(site.kowalski, 2, 8 * H);
+    ASSERT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
+    uint32_t recno = 0;
+    ASSERT_TRUE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, recno));
+    xb::Record edited = site.cards->MainCard(101, {2026, 3, 2})->record;
+    CardEntrySite::setLine(edited, 0, 7 * H, "54000");
+    CardEntrySite::setLine(edited, 1, 1 * H, "54000");
+
+    site.closeMonth('Z'); // another desktop closes March meanwhile
+    SaveOutcome out = site.entry->Save(edited, recno, &site.kowalski, bounds, prompter);
+    EXPECT_FALSE(out.saved);
+    EXPECT_TRUE(out.editCancelled);
+    EXPECT_EQ(out.monthState, 'Z');
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].title, "Uwaga !");
+    EXPECT_EQ(prompter.messages()[0].text,
+              "Zapisanie zmian jest niemożliwe !\n\nInny użytkownik już zamknął Marzec 2026 r. !");
+    xb::Record stored = xb::Table::open(site.cardsPath)->read(recno);
+    EXPECT_EQ(stored.number("GODZ"), 8);
+    EXPECT_EQ(CardLayout::LineMinutes(stored, 1), 0);
+    EXPECT_EQ(site.entry->LockedRecno(), 0u); // the edit was cancelled and its lock released
+
+    ScriptedPrompter deleting;
+    std::optional<char> state;
+    EXPECT_FALSE(site.entry->Delete(101, {2026, 3, 2}, false, deleting, &state));
+    EXPECT_EQ(state, 'Z');
+    EXPECT_EQ(deleting.messages()[0].text,
+              "Usuwanie jest niemożliwe !\n\nInny użytkownik już zamknął Marzec 2026 r. !");
+    EXPECT_TRUE(site.cards->MainCard(101, {2026, 3, 2}));
+}
+
+TEST(CardEntryDelete, AskedFirstAndTheWholeDayGoes) {
+    CardEntrySite site;
+    ScriptedPrompter prompter;
+    ClassBounds bounds;
+    xb::Record r = site.card(site.kowalski, 2, 8 * H);
+    ASSERT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
+    xb::Record extra = site.card(site.kowalski, 2, 1 * H);
+    ASSERT_FALSE(site.cards->SaveSupplementaryCard(extra).refusal);
+    prompter.AnswerAsk(false);
+    EXPECT_FALSE(site.entry->Delete(101, {2026, 3, 2}, true, prompter, nullptr));
+    EXPECT_EQ(prompter.entries().back().title, "Proszę odpowiedzieć ...");
+    EXPECT_EQ(prompter.entries().back().text, "Czy na pewno usunąć tę kartę ?");
+    EXPECT_TRUE(prompter.entries().back().defaultNo);
+    prompter.AnswerAsk(true);
+    EXPECT_TRUE(site.entry->Delete(101, {2026, 3, 2}, true, prompter, nullptr));
+    EXPECT_FALSE(site.cards->MainCard(101, {2026, 3, 2}));
+    EXPECT_TRUE(site.cards->SupplementaryCards(101, {2026, 3, 2}).empty());
+    ScriptedPrompter again;
+    EXPECT_FALSE(site.entry->Delete(101, {2026, 3, 2}, true, again, nullptr));
+    EXPECT_EQ(again.messages()[0].text, "Ta karta została już usunięta przez innego użytkownika !");
+}
+
+TEST(CardEntryEdit, ACardOfTheAbsenceRegistersIsNotEditedHere) {
+    CardEntrySite site;
+    xb::Record r = site.card(site.kowalski, 2, 0);
+    CardLayout::SetPair(r, "UWYP_U", 8 * H);
+    ASSERT_FALSE(site.cards->SaveMainCard(r).refusal);
+    ScriptedPrompter prompter;
+    uint32_t recno = 0;
+    EXPECT_FALSE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, recno));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(site.entry->LockedRecno(), 0u);
+}
+
+TEST(CardEntryNewCard, StartsWithTheDaysNormOnTheHomeCostCentre) {
+    CardEntrySite site;
+    xb::Record r = site.card(site.kowalski, 4, 0, "");
+    site.entry->FillNewCard(r, site.kowalski);
+    EXPECT_EQ(CardLayout::LineMinutes(r, 0), 8 * H);
+    EXPECT_EQ(r.text("ST_KOSZT"), "54000");
+    EXPECT_EQ(r.text("ODDZIAL"), "O01");
+}
+
+} // namespace
+} // namespace ewidor
