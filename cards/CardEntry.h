@@ -74,6 +74,7 @@ struct CardEntryContext {
     int packageNumber = 0;
     int year = 0, month = 0;
     std::string monthLabel;
+    xb::Date firstDay, lastDay; // the days a card of the package may carry
     ClassSwitches switches;
     bool jestMacierzysteZlecenie = false;
     bool departmentListEnabled = true; // fixed departments off

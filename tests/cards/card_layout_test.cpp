@@ -11,14 +11,16 @@ namespace {
 
 std::vector<std::string> fieldNames(const TableDef& def) {
     std::vector<std::string> names;
-    for (const auto& f : def.fields) names.push_back(f.name);
+    for (const auto& f : def.fields)
+        names.push_back(f.name);
     return names;
 }
 
 TEST(CardLayout, DailyCardTablesHoldTheirFieldsInOrder) {
     std::vector<std::string> want = {"NUMER", "NR_EW", "Z_DNIA"};
-    for (const char* stem : {"PRACY_R", "N50_N", "N100_N", "N100S_N", "NOCNE1_I", "NOCNE2_I", "SWIETA_I", "ROBCHOR",
-                             "UWYP_U", "UOKOL_U", "DELEG_U", "UB_U", "OPIEKI_U", "NN_U", "ROBZCH_U", "UP_U", "UN_U"}) {
+    for (const char* stem :
+         {"PRACY_R", "N50_N", "N100_N", "N100S_N", "NOCNE1_I", "NOCNE2_I", "SWIETA_I", "ROBCHOR",
+          "UWYP_U", "UOKOL_U", "DELEG_U", "UB_U", "OPIEKI_U", "NN_U", "ROBZCH_U", "UP_U", "UN_U"}) {
         want.push_back(std::string("G") + stem);
         want.push_back(std::string("M") + stem);
     }
@@ -27,7 +29,8 @@ TEST(CardLayout, DailyCardTablesHoldTheirFieldsInOrder) {
             want.push_back(CardLayout::LineField(stem, line));
     want.push_back("NAZWISKO");
     want.push_back("KTORA");
-    for (const char* stem : {"DOD50_I", "N50A_N", "N100A_N", "N100SA_N", "ODB_U", "ODB15_U", "SOBOTY_I"}) {
+    for (const char* stem :
+         {"DOD50_I", "N50A_N", "N100A_N", "N100SA_N", "ODB_U", "ODB15_U", "SOBOTY_I"}) {
         want.push_back(std::string("G") + stem);
         want.push_back(std::string("M") + stem);
     }
@@ -39,7 +42,8 @@ TEST(CardLayout, DailyCardTablesHoldTheirFieldsInOrder) {
 class CardRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto path = TableFactory::Create(TableCatalogue().site("KARTYDZ"), tmp_.path().string() + "/");
+        auto path =
+            TableFactory::Create(TableCatalogue().site("KARTYDZ"), tmp_.path().string() + "/");
         table_ = xb::Table::open(path);
     }
     void line(xb::Record& r, int n, int hours, int minutes, const std::string& centre, int order,
@@ -58,7 +62,7 @@ TEST_F(CardRecordTest, PackingMovesNonEmptyLinesToTheFrontInTheirOrder) {
     xb::Record r = table_->blankRecord();
     line(r, 1, 0, 0, "", 0, "");
     line(r, 2, 2, 0, "ST002", 7, "O02");
-    line(r, 4, 0, -30, "ST004", 9, "O04");  // a negative line is not empty
+    line(r, 4, 0, -30, "ST004", 9, "O04"); // a negative line is not empty
     line(r, 5, 1, 15, "ST005", 0, "O05");
     CardLayout::PackLines(r);
     const std::tuple<int, int, std::string, int, std::string> want[] = {
@@ -78,7 +82,8 @@ TEST_F(CardRecordTest, PackingMovesNonEmptyLinesToTheFrontInTheirOrder) {
 
 TEST_F(CardRecordTest, PairsAreWrittenInCanonicalForm) {
     xb::Record r = table_->blankRecord();
-    const std::tuple<int, int, int> cases[] = {{0, 0, 0}, {59, 0, 59}, {60, 1, 0}, {1530, 25, 30}, {-75, -1, -15}};
+    const std::tuple<int, int, int> cases[] = {
+        {0, 0, 0}, {59, 0, 59}, {60, 1, 0}, {1530, 25, 30}, {-75, -1, -15}};
     for (auto [minutes, hours, rest] : cases) {
         CardLayout::SetPair(r, "PRACY_R", minutes);
         EXPECT_EQ(r.number("GPRACY_R"), hours) << minutes;

@@ -11,8 +11,8 @@
 namespace ewidor {
 namespace {
 
-const int kMarch17 = 1703;  // group 17, March
-const int kMarch18 = 1803;  // group 18, March
+const int kMarch17 = 1703; // group 17, March
+const int kMarch18 = 1803; // group 18, March
 
 class CardTableTest : public ::testing::Test {
 protected:
@@ -29,7 +29,8 @@ protected:
         r.set("NAZWISKO", name);
         return r;
     }
-    static void line(xb::Record& r, int n, int hours, int minutes, const std::string& centre = "ST001") {
+    static void line(xb::Record& r, int n, int hours, int minutes,
+                     const std::string& centre = "ST001") {
         r.set(CardLayout::LineField("GODZ", n), static_cast<double>(hours));
         r.set(CardLayout::LineField("MIN", n), static_cast<double>(minutes));
         r.set(CardLayout::LineField("ST_KOSZT", n), centre);
@@ -76,8 +77,8 @@ TEST_F(CardTableTest, ASecondMainCardOfTheDayIsRefusedAndNothingIsWritten) {
     xb::Record supplementary = card(kMarch17, 101, 11, "Kowalski Jan");
     line(supplementary, 0, 1, 0);
     ASSERT_FALSE(cards_->SaveSupplementaryCard(supplementary).refusal);
-    saveMain(kMarch17, 101, 12, "Kowalski Jan");  // another day is fine
-    saveMain(kMarch17, 102, 11, "Nowak Anna");     // and another employee
+    saveMain(kMarch17, 101, 12, "Kowalski Jan"); // another day is fine
+    saveMain(kMarch17, 102, 11, "Nowak Anna");   // and another employee
     uint32_t before = records();
 
     xb::Record second = card(kMarch17, 101, 11, "Kowalski Jan");
@@ -85,7 +86,8 @@ TEST_F(CardTableTest, ASecondMainCardOfTheDayIsRefusedAndNothingIsWritten) {
     CardSave saved = cards_->SaveMainCard(second);
     ASSERT_TRUE(saved.refusal);
     EXPECT_EQ(saved.refusal->title, "Uwaga !");
-    EXPECT_EQ(saved.refusal->text, "Kowalski Jan ma już zapisaną kartę na dzień 11 marca 2026 r.  !");
+    EXPECT_EQ(saved.refusal->text,
+              "Kowalski Jan ma już zapisaną kartę na dzień 11 marca 2026 r.  !");
     EXPECT_EQ(records(), before);
     // Saving the existing card again is no second card.
     xb::Record again = stored(first);
@@ -95,21 +97,24 @@ TEST_F(CardTableTest, ASecondMainCardOfTheDayIsRefusedAndNothingIsWritten) {
 
 TEST_F(CardTableTest, TheDaysTotalWorkIsTheSumOfAllEighteenLines) {
     xb::Record main = card(kMarch17, 101, 5, "Kowalski Jan");
-    for (int n = 0; n < 6; ++n) line(main, n, 1, 10 + n);  // 6 * 60 + 75
+    for (int n = 0; n < 6; ++n)
+        line(main, n, 1, 10 + n); // 6 * 60 + 75
     main.set("GN50_N", 1.0);
     uint32_t mainRecno = cards_->SaveMainCard(main).recno;
     int expected = 6 * 60 + 75;
     for (int k = 0; k < 2; ++k) {
         xb::Record extra = card(kMarch17, 101, 5, "Kowalski Jan");
-        for (int n = 0; n < 6; ++n) line(extra, n, 0, 20 + 5 * k + n);
-        extra.set("GN50_N", 2.0);  // classes never stay on a supplementary card
+        for (int n = 0; n < 6; ++n)
+            line(extra, n, 0, 20 + 5 * k + n);
+        extra.set("GN50_N", 2.0); // classes never stay on a supplementary card
         extra.set("GUP_U", 1.0);
         expected += 6 * (20 + 5 * k) + 15;
         CardSave saved = cards_->SaveSupplementaryCard(extra);
         ASSERT_FALSE(saved.refusal);
         xb::Record s = stored(saved.recno);
         EXPECT_EQ(s.number("KTORA"), k + 1);
-        for (const auto& stem : CardLayout::ClassStems()) EXPECT_EQ(CardLayout::Pair(s, stem), 0) << stem;
+        for (const auto& stem : CardLayout::ClassStems())
+            EXPECT_EQ(CardLayout::Pair(s, stem), 0) << stem;
     }
     xb::Record s = stored(mainRecno);
     EXPECT_EQ(CardLayout::Pair(s, "PRACY_R"), expected);
@@ -125,8 +130,8 @@ TEST_F(CardTableTest, AccessPathsOfAPackage) {
     saveMain(kMarch17, 101, 2, "Kowalski Jan");
     saveMain(kMarch17, 103, 2, "Adamski Piotr");
     saveMain(kMarch17, 103, 3, "Adamski Piotr");
-    saveMain(kMarch18, 104, 2, "Zieliński Adam");  // another group's package, same days
-    xb::Record other = card(1704, 101, 1, "Kowalski Jan", 4);  // the same employee in April
+    saveMain(kMarch18, 104, 2, "Zieliński Adam");             // another group's package, same days
+    xb::Record other = card(1704, 101, 1, "Kowalski Jan", 4); // the same employee in April
     line(other, 0, 8, 0);
     ASSERT_FALSE(cards_->SaveMainCard(other).refusal);
     xb::Record extra = card(kMarch17, 101, 2, "Kowalski Jan");
@@ -135,18 +140,22 @@ TEST_F(CardTableTest, AccessPathsOfAPackage) {
 
     auto describe = [](const std::vector<Card>& cards) {
         std::vector<std::string> out;
-        for (const auto& c : cards) out.push_back(std::to_string(c.record.date("Z_DNIA").day) + " " + c.record.text("NAZWISKO"));
+        for (const auto& c : cards)
+            out.push_back(std::to_string(c.record.date("Z_DNIA").day) + " " +
+                          c.record.text("NAZWISKO"));
         return out;
     };
     EXPECT_EQ(describe(cards_->MainCardsOfPackage(kMarch17, PackageOrder::ByDayThenName)),
-              (std::vector<std::string>{"2 Adamski Piotr", "2 Kowalski Jan", "3 Adamski Piotr", "3 Kowalski Jan",
-                                        "3 Nowak Anna"}));
+              (std::vector<std::string>{"2 Adamski Piotr", "2 Kowalski Jan", "3 Adamski Piotr",
+                                        "3 Kowalski Jan", "3 Nowak Anna"}));
     EXPECT_EQ(describe(cards_->MainCardsOfPackage(kMarch17, PackageOrder::ByNameThenDay)),
-              (std::vector<std::string>{"2 Adamski Piotr", "3 Adamski Piotr", "2 Kowalski Jan", "3 Kowalski Jan",
-                                        "3 Nowak Anna"}));
+              (std::vector<std::string>{"2 Adamski Piotr", "3 Adamski Piotr", "2 Kowalski Jan",
+                                        "3 Kowalski Jan", "3 Nowak Anna"}));
     EXPECT_EQ(cards_->EmployeesOfPackage(kMarch17),
-              (std::vector<PackageEmployee>{{103, "Adamski Piotr"}, {101, "Kowalski Jan"}, {102, "Nowak Anna"}}));
-    EXPECT_EQ(cards_->DaysOfEmployee(kMarch17, 101), (std::vector<xb::Date>{{2026, 3, 2}, {2026, 3, 3}}));
+              (std::vector<PackageEmployee>{
+                  {103, "Adamski Piotr"}, {101, "Kowalski Jan"}, {102, "Nowak Anna"}}));
+    EXPECT_EQ(cards_->DaysOfEmployee(kMarch17, 101),
+              (std::vector<xb::Date>{{2026, 3, 2}, {2026, 3, 3}}));
 
     auto main = cards_->MainCard(101, {2026, 3, 2});
     ASSERT_TRUE(main);
@@ -193,10 +202,13 @@ TEST_F(CardTableTest, SupplementaryCardsAreNumberedOneToNineAndNeedTheMainCard) 
     CardSave saved = cards_->SaveSupplementaryCard(tenth);
     ASSERT_TRUE(saved.refusal);
     EXPECT_EQ(saved.refusal->title, "Przekroczone ograniczenia systemu !");
-    EXPECT_EQ(saved.refusal->text, "Nie można w systemie zapisać więcej niż 9 dziennych kart pracy jednemu pracownikowi !");
+    EXPECT_EQ(
+        saved.refusal->text,
+        "Nie można w systemie zapisać więcej niż 9 dziennych kart pracy jednemu pracownikowi !");
     EXPECT_EQ(records(), before);
     EXPECT_EQ(cards_->SupplementaryCards(101, day).size(), 9u);
-    EXPECT_EQ(CardLayout::Pair(cards_->MainCard(101, day)->record, "PRACY_R"), 60 + 10 + 30 + 7 * 5);
+    EXPECT_EQ(CardLayout::Pair(cards_->MainCard(101, day)->record, "PRACY_R"),
+              60 + 10 + 30 + 7 * 5);
 }
 
 TEST_F(CardTableTest, DeletingADayTakesAllItsCardsOrNone) {
