@@ -96,6 +96,7 @@ public:
               const HolidayTable& holidays, const ExtraDays& extraDays, ScheduleLookup schedule);
 
     const CardEntryContext& context() const { return context_; }
+    const CardReferences& references() const { return references_; }
     ClosedMonthGuard& guard() { return guard_; }
 
     ScheduleEntry Schedule(int nrEw, const xb::Date& day) const;

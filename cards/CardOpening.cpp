@@ -1,0 +1,78 @@
+#include "CardOpening.h"
+
+#include "ClosedMonthGuard.h"
+#include "Dataset.h"
+#include "PackageNumber.h"
+#include "Paths.h"
+#include "ReferenceFields.h"
+
+namespace ewidor {
+
+std::vector<CardEmployee> CardStaff(const std::string& dataRoot, int group,
+                                    const TDaneGrupy& categories) {
+    xb::OpenOptions options;
+    options.readOnly = true;
+    xb::Dataset kos(pathNoCase(dataRoot, "KOS.DBF"), options);
+    kos.open();
+    std::vector<CardEmployee> staff;
+    for (bool more = kos.first(); more; more = kos.next()) {
+        const xb::Record& r = kos.current();
+        if (static_cast<int>(r.number("JEDN")) != group) continue;
+        CardEmployee e;
+        e.nrEw = static_cast<int>(r.number("NR_EW"));
+        e.name = Pracownik(r);
+        if (auto at = categories.find(static_cast<int>(r.number("STATUS"))))
+            e.category = categories.at(*at);
+        e.homeCostCentre = r.text("ST_KOSZ");
+        e.homeDepartment = r.text("ODDZIAL");
+        e.homeOrder = static_cast<int>(r.number("ZL_ID"));
+        staff.push_back(e);
+    }
+    return staff;
+}
+
+std::optional<Message> CardOpeningRefusal(const Session& s, int numer, size_t staff,
+                                          bool schedulesPresent) {
+    if (!existsNoCase(s.YearDir, "Stakosz.dbf") || !existsNoCase(s.YearDir, "Katzlec.dbf"))
+        return Message{
+            "Uwaga !",
+            "Edycja dziennych kart pracy na rok " + std::to_string(s.SelectedYear) +
+                " jest niemożliwa,\n              dopóki nie WCZYTASZ zbiorów z centrali.\n\n"
+                "Proszę wybrać \"Kopiowanie zbiorów z centrali\" z menu \"System\"  !"};
+    char state = ClosedMonthGuard::PackageState(s.YearDir, numer);
+    if (state == 'A')
+        return Message{
+            "Uwaga !",
+            "Aby dokonać zmian w tym miesiącu, należy najpierw \"odarchiwować\" i otworzyć " +
+                s.MonthLabel + " !"};
+    if (state == 'Z')
+        return Message{"Uwaga !", "Aby dokonać zmian w tym miesiącu, należy najpierw otworzyć " +
+                                      s.MonthLabel + " !"};
+    if (staff == 0)
+        return Message{"Uwaga !", s.GroupName + "\n\nnie ma zapisanego żadnego pracownika !"};
+    if (!schedulesPresent)
+        return Message{"Uwaga !",
+                       "   Brak harmonogramów pracy na " + s.MonthLabel +
+                           " r. !\n\nProszę wybrać \"Normy czasu pracy\" z menu \"Miesiąc\"  !"};
+    return std::nullopt;
+}
+
+CardEntryContext EntryContextOf(const Session& s, int numer) {
+    CardEntryContext c;
+    c.yearDir = s.YearDir;
+    c.packageNumber = numer;
+    c.year = s.SelectedYear;
+    c.month = s.SelectedMonth;
+    c.monthLabel = s.MonthLabel;
+    DayRange days = PackageNumber::Days(s.SelectedYear, s.SelectedMonth, s.params.DzienRozliczenia);
+    c.firstDay = days.first;
+    c.lastDay = days.last;
+    const Settings& st = s.settings;
+    c.switches = {st.SobotySwiateczne, st.DodatekSwDodatkoweDniWolne, st.JestDodatek50,
+                  st.MoznaEdytowacSetki};
+    c.jestMacierzysteZlecenie = st.JestMacierzysteZlecenie;
+    c.departmentListEnabled = !s.params.StaleOddzialy;
+    return c;
+}
+
+} // namespace ewidor

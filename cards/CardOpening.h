@@ -1,0 +1,28 @@
+#pragma once
+// What the daily card window and the card import need before they start: the group's
+// staff as the card windows know them, and the opening checks in their fixed order.
+#include "CardEntry.h"
+#include "Message.h"
+#include "Session.h"
+#include "TDaneGrupy.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ewidor {
+
+// The employees of the group (KOS, JEDN = group) in table order.
+std::vector<CardEmployee> CardStaff(const std::string& dataRoot, int group,
+                                    const TDaneGrupy& categories);
+
+// The first failing opening check (reference files of the year, month state, staff,
+// schedules); the flag files are checked by the caller. The session's year, group and
+// month label must be set.
+std::optional<Message> CardOpeningRefusal(const Session& session, int packageNumber, size_t staff,
+                                          bool schedulesPresent);
+
+// The entry context of the session's group and month.
+CardEntryContext EntryContextOf(const Session& session, int packageNumber);
+
+} // namespace ewidor

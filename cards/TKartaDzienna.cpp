@@ -1,0 +1,632 @@
+#include "TKartaDzienna.h"
+
+#include "CardLayout.h"
+#include "TDBGodzMinProstyNowy.h"
+#include "TDBGodzMinRozdzNowy.h"
+#include "TKalkForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ewidor {
+
+// A field pair of the card being edited, for the hours controls.
+class RecordFieldPair : public tv::FieldPairBinding {
+public:
+    RecordFieldPair(xb::Record& card, const CardMode& mode, std::string stem)
+        : card_(card), mode_(mode), hours_("G" + stem), minutes_("M" + stem) {}
+    RecordFieldPair(xb::Record& card, const CardMode& mode, int line)
+        : card_(card), mode_(mode), hours_(CardLayout::LineField("GODZ", line)),
+          minutes_(CardLayout::LineField("MIN", line)) {}
+    std::optional<int> hours() const override { return static_cast<int>(card_.number(hours_)); }
+    std::optional<int> minutes() const override { return static_cast<int>(card_.number(minutes_)); }
+    bool editing() const override {
+        return mode_ == CardMode::Editing || mode_ == CardMode::Inserting;
+    }
+    void write(int hours, int minutes) override {
+        card_.set(minutes_, static_cast<double>(minutes));
+        card_.set(hours_, static_cast<double>(hours));
+    }
+    void clearLine(const tv::SplitLineFields& f) override {
+        if (!f.costCentre.empty()) card_.set(f.costCentre, std::string());
+        if (!f.department.empty()) card_.set(f.department, std::string());
+        if (!f.order.empty()) card_.set(f.order, 0.0);
+    }
+
+private:
+    xb::Record& card_;
+    const CardMode& mode_;
+    std::string hours_, minutes_;
+};
+
+namespace {
+
+struct ClassControl {
+    const char* stem;
+    const char* caption;
+};
+
+const ClassControl kClasses[] = {
+    {"N50_N", "nadliczbowe 50 %"},
+    {"N100_N", "nadliczbowe 100 %"},
+    {"N100S_N", "100 % w dniu wolnym"},
+    {"N50A_N", "awaryjne 50 %"},
+    {"N100A_N", "awaryjne 100 %"},
+    {"N100SA_N", "awaryjne 100 % w dniu wolnym"},
+    {"NOCNE1_I", "z dodatkiem nocnym"},
+    {"NOCNE2_I", "kursy i ćwiczenia"},
+    {"SWIETA_I", "świąteczne"},
+    {"SOBOTY_I", "sobotnie"},
+    {"DELEG_U", "delegacja"},
+    {"UP_U", "nieobecność uspr. płatna"},
+    {"UN_U", "nieobecność uspr. niepłatna"},
+    {"DOD50_I", "z dodatkiem 50 % :"},
+    {"ODB_U", "odbiór godzin 1:1"},
+    {"ODB15_U", "odbiór godzin 1,5:1"},
+};
+
+const char* const kWeekdays[7] = {"Niedziela", "Poniedziałek", "Wtorek", "Środa",
+                                  "Czwartek",  "Piątek",       "Sobota"};
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QDate toQ(const xb::Date& d) {
+    return QDate(d.year, d.month, d.day);
+}
+xb::Date fromQ(const QDate& d) {
+    return {d.year(), d.month(), d.day()};
+}
+
+bool editingMode(CardMode m) {
+    return m == CardMode::Editing || m == CardMode::Inserting;
+}
+
+} // namespace
+
+TKartaDzienna::TKartaDzienna(CardEntry& entry, CardTable& cards, CardWindowSetup setup,
+                             Prompter& prompter, QWidget* parent)
+    : QDialog(parent), entry_(entry), cards_(cards), setup_(std::move(setup)), prompter_(prompter),
+      calculator_(std::make_unique<TKalkForm>(setup_.minutes, this)), card_(cards.BlankCard()) {
+    setWindowTitle(q(setup_.caption));
+    buildControls();
+    reload();
+}
+
+TKartaDzienna::~TKartaDzienna() {
+    entry_.CancelEdit();
+    for (auto* c : hoursControls_)
+        c->setBinding(nullptr);
+}
+
+void TKartaDzienna::buildControls() {
+    ListaKart = new QTableWidget(0, 3, this);
+    ListaKart->setObjectName("ListaKart");
+    ListaKart->setHorizontalHeaderLabels({"Dzień", "Pracownik", "Praca"});
+    ListaKart->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListaKart->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListaKart->horizontalHeader()->setStretchLastSection(true);
+    ListaKart->setFocusPolicy(Qt::NoFocus);
+    connect(ListaKart, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (updating_ || editingMode(mode_) || row < 0) return;
+        current_ = row;
+        showCurrent();
+    });
+
+    ListaPrac = new QComboBox(this);
+    ListaPrac->setObjectName("ListaPrac");
+    for (const auto& e : setup_.staff)
+        ListaPrac->addItem(q(e.name), e.nrEw);
+    connect(ListaPrac, &QComboBox::currentIndexChanged, this, [this](int i) { employeeChosen(i); });
+    DataKarty = new QDateEdit(this);
+    DataKarty->setObjectName("DataKarty");
+    DataKarty->setDisplayFormat("dd.MM.yyyy");
+    DataKarty->setDateRange(toQ(entry_.context().firstDay), toQ(entry_.context().lastDay));
+    connect(DataKarty, &QDateEdit::dateChanged, this, [this] { dateChosen(); });
+    EtDnia = new QLabel(this);
+    EtDnia->setObjectName("EtDnia");
+    EtDnia->setAutoFillBackground(true);
+    EtDnia->setMinimumWidth(120);
+
+    auto* header = new QHBoxLayout;
+    auto* employeeLabel = new QLabel("&Pracownik:", this);
+    employeeLabel->setBuddy(ListaPrac);
+    header->addWidget(employeeLabel);
+    header->addWidget(ListaPrac, 1);
+    auto* dayLabel = new QLabel("&Dzień:", this);
+    dayLabel->setBuddy(DataKarty);
+    header->addWidget(dayLabel);
+    header->addWidget(DataKarty);
+    header->addWidget(EtDnia);
+
+    auto button = [this](const char* name, const char* caption, void (TKartaDzienna::*slot)()) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    NowaAkc = button("NowaAkc", "&Nowa", &TKartaDzienna::nowa);
+    EdytujAkc = button("EdytujAkc", "&Edytuj", &TKartaDzienna::edytuj);
+    ZapiszAkc = button("ZapiszAkc", "&Zapisz", &TKartaDzienna::zapisz);
+    AnulujAkc = button("AnulujAkc", "&Anuluj", &TKartaDzienna::anuluj);
+    UsunAkc = button("UsunAkc", "&Usuń", &TKartaDzienna::usun);
+    SortujAkc = button("SortujAkc", "&wg Naz.", &TKartaDzienna::sortuj);
+    KoniecAkc = button("KoniecAkc", "&Koniec", &TKartaDzienna::reject);
+    PoprzedniaAkc = new QPushButton("<", this);
+    NastepnaAkc = new QPushButton(">", this);
+    for (auto* b : {PoprzedniaAkc, NastepnaAkc}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    PoprzedniaAkc->setObjectName("PoprzedniaAkc");
+    NastepnaAkc->setObjectName("NastepnaAkc");
+    connect(PoprzedniaAkc, &QPushButton::clicked, this, [this] { move(-1); });
+    connect(NastepnaAkc, &QPushButton::clicked, this, [this] { move(1); });
+    auto* buttons = new QHBoxLayout;
+    for (auto* b : {PoprzedniaAkc, NastepnaAkc, NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc,
+                    SortujAkc, KoniecAkc})
+        buttons->addWidget(b);
+
+    auto* card = new QVBoxLayout;
+    card->addLayout(header);
+    card->addWidget(buildLines());
+    card->addWidget(buildClasses());
+    card->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(ListaKart, 2);
+    body->addLayout(card, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addLayout(buttons);
+}
+
+QWidget* TKartaDzienna::buildLines() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
+    for (const char* title : {"Godziny", "Stanowisko", "Oddział", "Zlecenie"})
+        grid->addWidget(new QLabel(title, box), 0, column++);
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        auto* hours = new tv::TDBGodzMinRozdzNowy(box);
+        hours->setObjectName(QString("Linia%1").arg(line));
+        hours->setMinutyWidoczne(setup_.minutes);
+        hours->setPoleStanowiska(q(CardLayout::LineField("ST_KOSZT", line)));
+        hours->setPoleOddzialu(q(CardLayout::LineField("ODDZIAL", line)));
+        hours->setPoleZlecenia(q(CardLayout::LineField("ZL_ID", line)));
+        bindings_.push_back(std::make_unique<RecordFieldPair>(card_, mode_, line));
+        hours->setBinding(bindings_.back().get());
+        hoursControls_.push_back(hours);
+        Linie[line] = hours;
+        connect(hours, &tv::TDBGodzMinRozdzNowy::PrzyZmianie, this,
+                [this, line] { lineTextsChanged(line); });
+        auto text = [&](std::array<QLineEdit*, 6>& set, const char* name, int width,
+                        const char* field) {
+            auto* e = new QLineEdit(box);
+            e->setObjectName(QString("%1%2").arg(name).arg(line));
+            e->setMaxLength(width);
+            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(width + 1, u'0')) + 12);
+            std::string f = CardLayout::LineField(field, line);
+            connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) {
+                if (f.rfind("ZL_ID", 0) == 0) {
+                    auto id = entry_.references().OrderId(t.trimmed().toStdString());
+                    card_.set(f, static_cast<double>(id.value_or(0)));
+                } else {
+                    card_.set(f, t.trimmed().toUpper().toStdString());
+                }
+            });
+            set[line] = e;
+            return e;
+        };
+        grid->addWidget(hours, line + 1, 0);
+        grid->addWidget(text(StKoszt, "StKoszt", 5, "ST_KOSZT"), line + 1, 1);
+        grid->addWidget(text(Oddzial, "Oddzial", 3, "ODDZIAL"), line + 1, 2);
+        grid->addWidget(text(NrZlec, "NrZlec", 6, "ZL_ID"), line + 1, 3);
+        for (QLineEdit* part : {hours->hoursEdit(), hours->minutesEdit()})
+            part->installEventFilter(this);
+    }
+    return box;
+}
+
+QWidget* TKartaDzienna::buildClasses() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int n = 0;
+    for (const auto& c : kClasses) {
+        bool timeOff = std::string(c.stem).rfind("ODB", 0) == 0;
+        bool emergency = std::string(c.stem).find("A_N") != std::string::npos;
+        auto* control = new tv::TDBGodzMinProstyNowy(box);
+        control->setObjectName(QString("Ed") + c.stem);
+        control->setMinutyWidoczne(setup_.minutes);
+        bindings_.push_back(std::make_unique<RecordFieldPair>(card_, mode_, c.stem));
+        control->setBinding(bindings_.back().get());
+        hoursControls_.push_back(control);
+        Klasy[c.stem] = control;
+        auto* label = new QLabel(QString::fromUtf8(c.caption), box);
+        grid->addWidget(label, n / 2, (n % 2) * 2);
+        grid->addWidget(control, n / 2, (n % 2) * 2 + 1);
+        ++n;
+        // The time-off and emergency fields belong to the emergency-overtime mode.
+        if ((timeOff || emergency) && !setup_.emergencyMode) {
+            label->hide();
+            control->hide();
+        }
+        std::string stem = c.stem;
+        connect(control, &tv::TDBGodzMinProstyNowy::PrzyZmianie, this,
+                [this, stem] { handEntry(stem); });
+        for (QLineEdit* part : {control->hoursEdit(), control->minutesEdit()})
+            part->installEventFilter(this);
+    }
+    return box;
+}
+
+const CardEmployee* TKartaDzienna::employee() const {
+    int nrEw = static_cast<int>(card_.number("NR_EW"));
+    for (const auto& e : setup_.staff)
+        if (e.nrEw == nrEw) return &e;
+    return nullptr;
+}
+
+void TKartaDzienna::reload(std::optional<uint32_t> keep) {
+    list_ = cards_.MainCardsOfPackage(entry_.context().packageNumber, order_);
+    current_ = list_.empty() ? -1 : 0;
+    for (size_t i = 0; keep && i < list_.size(); ++i)
+        if (list_[i].recno == *keep) current_ = static_cast<int>(i);
+    updating_ = true;
+    ListaKart->setRowCount(static_cast<int>(list_.size()));
+    for (size_t i = 0; i < list_.size(); ++i) {
+        const xb::Record& r = list_[i].record;
+        int row = static_cast<int>(i);
+        ListaKart->setItem(row, 0,
+                           new QTableWidgetItem(toQ(r.date("Z_DNIA")).toString("dd.MM.yyyy")));
+        ListaKart->setItem(row, 1, new QTableWidgetItem(q(r.text("NAZWISKO"))));
+        int work = CardLayout::Pair(r, "PRACY_R");
+        ListaKart->setItem(row, 2,
+                           new QTableWidgetItem(
+                               QString("%1:%2").arg(work / 60).arg(work % 60, 2, 10, QChar('0'))));
+    }
+    updating_ = false;
+    showCurrent();
+}
+
+void TKartaDzienna::showCurrent() {
+    if (current_ >= 0 && current_ < static_cast<int>(list_.size())) {
+        card_ = list_[static_cast<size_t>(current_)].record;
+        recno_ = list_[static_cast<size_t>(current_)].recno;
+        updating_ = true;
+        ListaKart->setCurrentCell(current_, 0);
+        updating_ = false;
+    } else {
+        card_ = cards_.BlankCard();
+        recno_ = 0;
+    }
+    setEditable(false);
+    showCard();
+}
+
+void TKartaDzienna::showCard() {
+    updating_ = true;
+    int nrEw = static_cast<int>(card_.number("NR_EW"));
+    ListaPrac->setCurrentIndex(ListaPrac->findData(nrEw));
+    xb::Date day = card_.date("Z_DNIA");
+    if (!day.blank()) DataKarty->setDate(toQ(day));
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        CardLine l = ReadLine(card_, line);
+        StKoszt[line]->setText(q(l.costCentre));
+        Oddzial[line]->setText(q(l.department));
+        NrZlec[line]->setText(q(entry_.references().OrderNumber(l.order)));
+    }
+    for (auto* c : hoursControls_)
+        c->refresh();
+    if (!day.blank() && nrEw != 0) {
+        const CardEmployee* who = employee();
+        DayType type = DayTypeOf(entry_.DayFacts(nrEw, day), who ? who->category : Category{},
+                                 entry_.context().switches);
+        QPalette p = EtDnia->palette();
+        p.setColor(QPalette::Window, type.header == HeaderColour::Red     ? QColor(220, 60, 60)
+                                     : type.header == HeaderColour::Green ? QColor(90, 180, 90)
+                                                                          : QColor(200, 200, 200));
+        EtDnia->setPalette(p);
+        EtDnia->setText(QString::fromUtf8(kWeekdays[toQ(day).dayOfWeek() % 7]));
+    } else {
+        EtDnia->clear();
+    }
+    updating_ = false;
+    updateActions();
+}
+
+void TKartaDzienna::setEditable(bool on) {
+    const CardEmployee* who = employee();
+    bool single = who && who->category.jednoSk;
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        bool lineOn = on && !(single && line > 0);
+        Linie[line]->setReadOnly(!lineOn);
+        for (auto* e : {StKoszt[line], Oddzial[line], NrZlec[line]})
+            e->setReadOnly(!lineOn || single);
+        Oddzial[line]->setReadOnly(!lineOn || single || !entry_.context().departmentListEnabled);
+    }
+    ClassEditability e;
+    if (on && who)
+        e = HourClassification::Editability(entry_.DayFacts(who->nrEw, card_.date("Z_DNIA")),
+                                            who->category, entry_.context().switches);
+    const std::map<std::string, bool> editable = {
+        {"N50_N", false},       {"N100_N", e.n100},     {"N100S_N", false},
+        {"N50A_N", e.n50a},     {"N100A_N", e.n100a},   {"N100SA_N", e.n100sa},
+        {"NOCNE1_I", e.nocne1}, {"NOCNE2_I", e.nocne2}, {"SWIETA_I", false},
+        {"SOBOTY_I", false},    {"DELEG_U", e.deleg},   {"UP_U", e.up},
+        {"UN_U", e.un},         {"DOD50_I", e.dod50},   {"ODB_U", false},
+        {"ODB15_U", false}};
+    for (const auto& [stem, control] : Klasy)
+        control->setReadOnly(!on || !who || !editable.at(stem));
+    DataKarty->setEnabled(!editingMode(mode_) || mode_ == CardMode::Inserting);
+}
+
+void TKartaDzienna::updateActions() {
+    CardWindowFacts f;
+    f.mode = mode_;
+    f.cards = list_.size();
+    f.absenceHours = current_ >= 0 && HasAbsenceHours(card_);
+    f.timeOff = CardClasses::Read(card_).TimeOff() > 0;
+    CardActions a = ActionsOf(f);
+    NowaAkc->setEnabled(a.nowa);
+    EdytujAkc->setEnabled(a.edytuj);
+    ZapiszAkc->setEnabled(a.zapisz);
+    AnulujAkc->setEnabled(a.anuluj);
+    UsunAkc->setEnabled(a.usun);
+    SortujAkc->setEnabled(a.sortuj);
+    KoniecAkc->setEnabled(a.koniec);
+    PoprzedniaAkc->setEnabled(a.przewijanie);
+    NastepnaAkc->setEnabled(a.przewijanie);
+    ListaPrac->setEnabled(editingMode(mode_));
+}
+
+void TKartaDzienna::nowa() {
+    if (!NowaAkc->isEnabled()) return;
+    card_ = cards_.BlankCard();
+    card_.set("NUMER", static_cast<double>(entry_.context().packageNumber));
+    card_.set("Z_DNIA", fromQ(DataKarty->date()));
+    card_.set("KTORA", 0.0);
+    recno_ = 0;
+    mode_ = CardMode::Inserting;
+    bounds_ = {};
+    showCard();
+    setEditable(true);
+    int remembered = ListaPrac->findData(rememberedEmployee_);
+    ListaPrac->setCurrentIndex(-1);
+    ListaPrac->setFocus();
+    if (remembered >= 0) ListaPrac->setCurrentIndex(remembered); // chosen as if picked again
+}
+
+void TKartaDzienna::employeeChosen(int index) {
+    if (updating_ || !editingMode(mode_) || index < 0) return;
+    const CardEmployee& who = setup_.staff.at(static_cast<size_t>(index));
+    card_.set("NR_EW", static_cast<double>(who.nrEw));
+    card_.set("NAZWISKO", who.name);
+    rememberedEmployee_ = who.nrEw;
+    if (mode_ == CardMode::Inserting) entry_.FillNewCard(card_, who);
+    reclassify(true);
+    setEditable(true);
+}
+
+void TKartaDzienna::dateChosen() {
+    if (updating_ || mode_ != CardMode::Inserting) return;
+    card_.set("Z_DNIA", fromQ(DataKarty->date()));
+    if (const CardEmployee* who = employee()) entry_.FillNewCard(card_, *who);
+    reclassify(true);
+    setEditable(true);
+}
+
+void TKartaDzienna::lineTextsChanged(int line) {
+    if (updating_ || !editingMode(mode_)) return;
+    const CardEmployee* who = employee();
+    if (who && CardLayout::LineMinutes(card_, line) > 0) {
+        // A line with time takes the home department and, as a proposal, the home cost centre.
+        if (card_.text(CardLayout::LineField("ODDZIAL", line)).empty())
+            card_.set(CardLayout::LineField("ODDZIAL", line), who->homeDepartment);
+        if (card_.text(CardLayout::LineField("ST_KOSZT", line)).empty())
+            card_.set(CardLayout::LineField("ST_KOSZT", line), who->homeCostCentre);
+    }
+    reclassify(true);
+}
+
+void TKartaDzienna::reclassify(bool reset) {
+    const CardEmployee* who = employee();
+    if (!who) {
+        showCard();
+        return;
+    }
+    xb::Date day = card_.date("Z_DNIA");
+    int supplementary = who->category.czyKilka ? cards_.SupplementaryMinutes(who->nrEw, day) : 0;
+    ClassResult r = entry_.Classify(card_, *who, supplementary, reset, bounds_);
+    overtimeSum_ = r.overtimeSum;
+    Klasy["N50A_N"]->setMaxMinut(bounds_.n50a);
+    Klasy["N100A_N"]->setMaxMinut(bounds_.n100a);
+    Klasy["N100SA_N"]->setMaxMinut(bounds_.n100sa);
+    Klasy["NOCNE2_I"]->setMaxMinut(bounds_.nocne2);
+    Klasy["DELEG_U"]->setMaxMinut(bounds_.deleg);
+    showCard();
+}
+
+void TKartaDzienna::handEntry(const std::string& stem) {
+    if (updating_ || !editingMode(mode_)) return;
+    CardClasses c = CardClasses::Read(card_);
+    if (stem == "N100_N")
+        HourClassification::HundredChanged(overtimeSum_, c, bounds_);
+    else if (stem == "N50A_N")
+        HourClassification::EmergencyFiftyChanged(overtimeSum_, c);
+    else if (stem == "N100A_N")
+        HourClassification::EmergencyHundredChanged(overtimeSum_, c);
+    else if (stem == "N100SA_N")
+        HourClassification::EmergencyRedHundredChanged(overtimeSum_, c);
+    else
+        return;
+    c.Write(card_);
+    showCard();
+}
+
+void TKartaDzienna::edytuj() {
+    if (!EdytujAkc->isEnabled()) return;
+    int nrEw = static_cast<int>(card_.number("NR_EW"));
+    xb::Date day = card_.date("Z_DNIA");
+    uint32_t recno = 0;
+    if (!entry_.BeginEdit(nrEw, day, prompter_, recno)) {
+        reload(recno_);
+        return;
+    }
+    card_ = cards_.MainCard(nrEw, day)->record; // as stored now, under the lock
+    recno_ = recno;
+    mode_ = CardMode::Editing;
+    CardClasses c = CardClasses::Read(card_);
+    overtimeSum_ = HourClassification::StartEditing(entry_.context().switches, c, bounds_);
+    c.Write(card_);
+    showCard();
+    setEditable(true);
+    Linie[0]->hoursEdit()->setFocus();
+}
+
+void TKartaDzienna::zapisz() {
+    if (!ZapiszAkc->isEnabled()) return;
+    SaveOutcome out = entry_.Save(card_, recno_, employee(), bounds_, prompter_);
+    if (out.saved || out.editCancelled) {
+        if (out.monthState) closedState_ = out.monthState;
+        mode_ = CardMode::Browsing;
+        reload(out.saved ? std::optional<uint32_t>(out.recno) : std::optional<uint32_t>(recno_));
+        NowaAkc->setFocus();
+        return;
+    }
+    showCard();
+    if (out.focus) focusOn(*out.focus);
+}
+
+void TKartaDzienna::anuluj() {
+    if (!AnulujAkc->isEnabled()) return;
+    entry_.CancelEdit();
+    mode_ = CardMode::Browsing;
+    reload(recno_);
+}
+
+void TKartaDzienna::usun() {
+    if (!UsunAkc->isEnabled()) return;
+    const CardEmployee* who = employee();
+    bool withSupplementary = who && who->category.czyKilka;
+    std::optional<char> state;
+    entry_.Delete(static_cast<int>(card_.number("NR_EW")), card_.date("Z_DNIA"), withSupplementary,
+                  prompter_, &state);
+    if (state) closedState_ = state;
+    reload();
+}
+
+void TKartaDzienna::sortuj() {
+    if (!SortujAkc->isEnabled()) return;
+    order_ = order_ == PackageOrder::ByDayThenName ? PackageOrder::ByNameThenDay
+                                                   : PackageOrder::ByDayThenName;
+    SortujAkc->setText(order_ == PackageOrder::ByDayThenName ? "&wg Naz." : "&wg Dat");
+    reload(recno_);
+}
+
+void TKartaDzienna::move(int step) {
+    if (!PoprzedniaAkc->isEnabled()) return;
+    int next = current_ + step;
+    if (next < 0 || next >= static_cast<int>(list_.size())) return;
+    current_ = next;
+    showCurrent();
+}
+
+void TKartaDzienna::focusOn(const CardFocus& focus) {
+    QWidget* target = nullptr;
+    switch (focus.field) {
+    case CardField::EmployeeList:
+        target = ListaPrac;
+        break;
+    case CardField::CostCentre:
+        target = StKoszt[static_cast<size_t>(focus.line)];
+        break;
+    case CardField::Department:
+        target = Oddzial[static_cast<size_t>(focus.line)];
+        break;
+    case CardField::Line:
+        target = Linie[static_cast<size_t>(focus.line)]->hoursEdit();
+        break;
+    case CardField::DatePicker:
+        target = DataKarty;
+        break;
+    case CardField::N50:
+        target = Klasy["N50_N"]->hoursEdit();
+        break;
+    case CardField::Night:
+        target = Klasy["NOCNE1_I"]->hoursEdit();
+        break;
+    case CardField::Courses:
+        target = Klasy["NOCNE2_I"]->hoursEdit();
+        break;
+    case CardField::Trip:
+        target = Klasy["DELEG_U"]->hoursEdit();
+        break;
+    case CardField::Dod50:
+        target = Klasy["DOD50_I"]->hoursEdit();
+        break;
+    case CardField::None:
+        break;
+    }
+    if (!target) return;
+    target->setFocus();
+    if (focus.dropDown && target == ListaPrac) ListaPrac->showPopup();
+}
+
+bool TKartaDzienna::calculatorFor(tv::DurationEditBase* control) {
+    if (!editingMode(mode_) || !control->editable()) return false;
+    QString hint = control->objectName();
+    for (const auto& c : kClasses)
+        if (control == Klasy[c.stem]) hint = QString::fromUtf8(c.caption);
+    if (auto minutes = calculator_->Calculate(hint)) control->setIleMinut(*minutes);
+    control->hoursEdit()->setFocus();
+    return true;
+}
+
+bool TKartaDzienna::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_K) {
+        for (auto* control : hoursControls_)
+            if (watched == control->hoursEdit() || watched == control->minutesEdit())
+                return calculatorFor(control) || true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TKartaDzienna::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        if (!editingMode(mode_)) move(-1);
+        return;
+    case Qt::Key_PageDown:
+        if (!editingMode(mode_)) move(1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
+            b->click();
+        } else {
+            focusNextChild();
+        }
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TKartaDzienna::reject() {
+    // Escape never throws a card away: while editing only "&Anuluj" discards it.
+    if (KoniecAkc->isEnabled()) QDialog::reject();
+}
+
+} // namespace ewidor

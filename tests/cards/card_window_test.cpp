@@ -1,0 +1,126 @@
+// The daily card window under the offscreen platform, driven from the keyboard alone:
+// a new card entered and saved, a refused save leaving the card in editing with the
+// focus on the offending line, and the time calculator opened with K.
+#include "CardSite.h"
+#include "ScriptedPrompter.h"
+#include "TDBGodzMinProstyNowy.h"
+#include "TDBGodzMinRozdzNowy.h"
+#include "TEdGodzMin.h"
+#include "TKalkForm.h"
+#include "TKartaDzienna.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ewidor;
+using cardtest::CardEntrySite;
+using cardtest::H;
+
+class CardWindowTest : public QObject {
+    Q_OBJECT
+
+    static CardWindowSetup setup(const CardEntrySite& site) {
+        return {"Karta dzienna: Grupa 17 - Marzec 2026 r.", site.staff(), true, false};
+    }
+    // Through the window system, as a clerk's keys arrive: shortcuts and mnemonics run.
+    static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(w->windowHandle(), static_cast<Qt::Key>(k), m);
+    }
+    // An action's accelerator: the button clicks itself a moment later, as on screen.
+    static void press(QWidget* w, int k) {
+        key(w, k, Qt::AltModifier);
+        QTest::qWait(200);
+    }
+    // A new card for the first employee of the list on 2 March, by keys only.
+    static void newCardForKowalski(TKartaDzienna& w) {
+        w.DataKarty->setDate(QDate(2026, 3, 2));
+        press(&w, Qt::Key_N);
+        QCOMPARE(w.Mode(), CardMode::Inserting);
+        QCOMPARE(QApplication::focusWidget(), w.ListaPrac);
+        key(&w, Qt::Key_Down);
+    }
+
+private slots:
+    void aCardEnteredAndSavedFromTheKeyboard() {
+        CardEntrySite site;
+        ScriptedPrompter prompter;
+        TKartaDzienna w(*site.entry, *site.cards, setup(site), prompter);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        newCardForKowalski(w);
+        // The day's norm on the home cost centre and department.
+        QCOMPARE(w.Linie[0]->ileMinut(), 8 * H);
+        QCOMPARE(w.StKoszt[0]->text(), QString("54000"));
+        QCOMPARE(w.Oddzial[0]->text(), QString("O01"));
+        // Enter walks on to the next field.
+        QWidget* before = QApplication::focusWidget();
+        key(&w, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != before);
+        press(&w, Qt::Key_Z);
+        QVERIFY2(prompter.entries().empty(),
+                 prompter.entries().empty() ? "" : prompter.entries()[0].text.c_str());
+        QCOMPARE(w.Mode(), CardMode::Browsing);
+        QCOMPARE(w.ListaKart->rowCount(), 1);
+        auto stored = site.cards->MainCard(101, {2026, 3, 2});
+        QVERIFY(stored);
+        QCOMPARE(CardLayout::Pair(stored->record, "PRACY_R"), 8 * H);
+    }
+
+    void aRefusedSaveKeepsTheCardAndFocusesTheLine() {
+        CardEntrySite site;
+        ScriptedPrompter prompter;
+        TKartaDzienna w(*site.entry, *site.cards, setup(site), prompter);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        newCardForKowalski(w);
+        QLineEdit* hours = w.Linie[0]->hoursEdit();
+        hours->setFocus();
+        hours->selectAll();
+        key(&w, Qt::Key_Delete);
+        key(&w, Qt::Key_7);
+        key(&w, Qt::Key_Tab);
+        QCOMPARE(w.Linie[0]->ileMinut(), 7 * H);
+        press(&w, Qt::Key_Z);
+        QCOMPARE(prompter.messages().size(), size_t(1));
+        QCOMPARE(QString::fromStdString(prompter.messages()[0].title), QString("Uwaga !"));
+        QVERIFY(prompter.messages()[0].text.find("Bilans godzin niezgodny z normą czasu pracy") !=
+                std::string::npos);
+        QCOMPARE(w.Mode(), CardMode::Inserting);
+        QCOMPARE(QApplication::focusWidget(), hours);
+        QCOMPARE(site.records(), 0u);
+        // Escape does not throw the card away; "&Anuluj" does.
+        key(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        press(&w, Qt::Key_A);
+        QCOMPARE(w.Mode(), CardMode::Browsing);
+    }
+
+    void kOpensTheCalculatorForTheFocusedHours() {
+        CardEntrySite site;
+        ScriptedPrompter prompter;
+        TKartaDzienna w(*site.entry, *site.cards, setup(site), prompter);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        newCardForKowalski(w);
+        w.Linie[0]->hoursEdit()->setFocus();
+        QTimer::singleShot(0, [] {
+            auto* calc = qobject_cast<TKalkForm*>(QApplication::activeModalWidget());
+            QVERIFY(calc);
+            calc->OdGodz->setIleMinut(22 * H);
+            calc->DoGodz->setIleMinut(6 * H + 30);
+            calc->PcPrzepisz->click();
+        });
+        key(&w, Qt::Key_K);
+        QCOMPARE(w.Linie[0]->ileMinut(), 8 * H + 30);
+        // The classification follows: 0:30 over the norm at 50 %.
+        QCOMPARE(w.Klasy["N50_N"]->ileMinut(), 30);
+    }
+};
+
+QTEST_MAIN(CardWindowTest)
+#include "card_window_test.moc"
