@@ -14,6 +14,7 @@
 #include "TableFactory.h"
 
 #include <QApplication>
+#include <QTableWidget>
 
 #include <cstdio>
 #include <filesystem>

@@ -253,16 +253,22 @@ std::optional<CardRefusal> CardEntry::CheckSave(xb::Record& card, uint32_t recno
     return std::nullopt;
 }
 
-bool CardEntry::BeginEdit(int nrEw, const xb::Date& day, Prompter& prompter, uint32_t& recno) {
+std::optional<Card> CardEntry::relocate(int nrEw, const xb::Date& day, Prompter& prompter) {
     auto card = cards_.MainCard(nrEw, day);
     if (!card) {
         prompter.ShowMessage("Uwaga !", "Ta karta została już usunięta przez innego użytkownika !");
-        return false;
+        return std::nullopt;
     }
     if (HasAbsenceHours(card->record)) {
         prompter.ShowMessage(kOwnedByAbsences.title, kOwnedByAbsences.text);
-        return false;
+        return std::nullopt;
     }
+    return card;
+}
+
+bool CardEntry::BeginEdit(int nrEw, const xb::Date& day, Prompter& prompter, uint32_t& recno) {
+    auto card = relocate(nrEw, day, prompter);
+    if (!card) return false;
     try {
         cards_.Lock(card->recno);
     } catch (const xb::Error& e) {
@@ -339,15 +345,8 @@ bool CardEntry::Delete(int nrEw, const xb::Date& day, bool withSupplementary, Pr
         if (monthState) *monthState = state;
         return false;
     }
-    auto card = cards_.MainCard(nrEw, day);
-    if (!card) {
-        prompter.ShowMessage("Uwaga !", "Ta karta została już usunięta przez innego użytkownika !");
-        return false;
-    }
-    if (HasAbsenceHours(card->record)) {
-        prompter.ShowMessage(kOwnedByAbsences.title, kOwnedByAbsences.text);
-        return false;
-    }
+    auto card = relocate(nrEw, day, prompter);
+    if (!card) return false;
     if (!prompter.Ask("Proszę odpowiedzieć ...", "Czy na pewno usunąć tę kartę ?", true))
         return false;
     try {

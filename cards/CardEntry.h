@@ -140,6 +140,9 @@ private:
     std::optional<CardRefusal> checkMapa(const xb::Record& card, int line) const;
     std::optional<CardRefusal> checkTotals(const xb::Record& card, const CardClasses& c) const;
     void release();
+    // The main card of the day as stored now, when it is still there and editable here;
+    // else the reason is shown.
+    std::optional<Card> relocate(int nrEw, const xb::Date& day, Prompter& prompter);
 
     CardEntryContext context_;
     CardTable& cards_;

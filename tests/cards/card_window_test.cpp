@@ -24,9 +24,19 @@ using cardtest::H;
 class CardWindowTest : public QObject {
     Q_OBJECT
 
-    static CardWindowSetup setup(const CardEntrySite& site) {
-        return {"Karta dzienna: Grupa 17 - Marzec 2026 r.", site.staff(), true, false};
-    }
+    // The window on the card site, shown and active.
+    struct Shown {
+        CardEntrySite site;
+        ScriptedPrompter prompter;
+        TKartaDzienna w{
+            *site.entry, *site.cards,
+            CardWindowSetup{"Karta dzienna: Grupa 17 - Marzec 2026 r.", site.staff(), true, false},
+            prompter};
+        Shown() {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        }
+    };
     // Through the window system, as a clerk's keys arrive: shortcuts and mnemonics run.
     static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(w->windowHandle(), static_cast<Qt::Key>(k), m);
@@ -47,11 +57,8 @@ class CardWindowTest : public QObject {
 
 private slots:
     void aCardEnteredAndSavedFromTheKeyboard() {
-        CardEntrySite site;
-        ScriptedPrompter prompter;
-        TKartaDzienna w(*site.entry, *site.cards, setup(site), prompter);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Shown shown;
+        auto& [site, prompter, w] = shown;
         newCardForKowalski(w);
         // The day's norm on the home cost centre and department.
         QCOMPARE(w.Linie[0]->ileMinut(), 8 * H);
@@ -72,11 +79,8 @@ private slots:
     }
 
     void aRefusedSaveKeepsTheCardAndFocusesTheLine() {
-        CardEntrySite site;
-        ScriptedPrompter prompter;
-        TKartaDzienna w(*site.entry, *site.cards, setup(site), prompter);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Shown shown;
+        auto& [site, prompter, w] = shown;
         newCardForKowalski(w);
         QLineEdit* hours = w.Linie[0]->hoursEdit();
         hours->setFocus();
@@ -101,11 +105,8 @@ private slots:
     }
 
     void kOpensTheCalculatorForTheFocusedHours() {
-        CardEntrySite site;
-        ScriptedPrompter prompter;
-        TKartaDzienna w(*site.entry, *site.cards, setup(site), prompter);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Shown shown;
+        auto& [site, prompter, w] = shown;
         newCardForKowalski(w);
         w.Linie[0]->hoursEdit()->setFocus();
         QTimer::singleShot(0, [] {
