@@ -4,8 +4,13 @@
 //   ewidor --create-demo DIR    build a demo installation in DIR and exit
 //   ewidor --version            print the version
 //   ewidor TRAWA PLAMA          create a first users file when the site has none
+//   ewidor --import-cards FILE --config-dir DIR --group N --year Y --month M
+//                               import daily cards from a time-clock CSV and exit
+#include "CardCommands.h"
 #include "DemoBuilder.h"
+#include "ImportCommand.h"
 #include "MaintenanceCommands.h"
+#include "MonthSchedule.h"
 #include "OvertimeCommands.h"
 #include "StartProgram.h"
 #include "UsersStart.h"
@@ -26,12 +31,23 @@ int createDemo(const char* dir) {
         ewidor::DemoOptions options;
         options.currentYear = QDate::currentDate().year();
         ewidor::DemoBuilder(options).Build(dir);
-        std::cout << "Utworzono instalację demonstracyjną w " << std::filesystem::absolute(dir).string() << "\n";
+        std::cout << "Utworzono instalację demonstracyjną w "
+                  << std::filesystem::absolute(dir).string() << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "Nie utworzono instalacji demonstracyjnej: " << e.what() << "\n";
         return 2;
     }
+}
+
+int importCards(int argc, char** argv) {
+    ewidor::ImportCommandArgs args;
+    std::string error;
+    if (!ewidor::ImportCommand::Parse(argc, argv, args, error)) {
+        std::cerr << error << "\n";
+        return ewidor::ImportCommand::kStopped;
+    }
+    return ewidor::ImportCommand::Run(args, ewidor::LoadMonthSchedule, std::cout, std::cerr);
 }
 
 std::string exeDirectory(const char* argv0) {
@@ -50,7 +66,10 @@ int main(int argc, char** argv) {
     options.addCommands = [](ewidor::TGlowny& window) {
         ewidor::AddMaintenanceCommands(window);
         ewidor::OvertimeCommands::AddTo(window);
+        ewidor::AddCardCommands(window);
     };
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -31,6 +31,14 @@ std::vector<CardEmployee> CardStaff(const std::string& dataRoot, int group,
     return staff;
 }
 
+std::optional<Message> CardRightsRefusal(const Session& s) {
+    if (!s.SignedIn() || !s.RightsValid || !s.User()->rights.EdycjaZbior ||
+        !(s.ServiceSignIn || s.User()->AllowsGroup(s.GroupNumber)))
+        return Message{"Uwaga !", "Brak uprawnień do edycji dziennych kart pracy !"};
+    if (s.GroupNumber == 0) return Message{"Uwaga !", "Proszę najpierw wybrać grupę pracowników !"};
+    return std::nullopt;
+}
+
 std::optional<Message> CardOpeningRefusal(const Session& s, int numer, size_t staff,
                                           bool schedulesPresent) {
     if (!existsNoCase(s.YearDir, "Stakosz.dbf") || !existsNoCase(s.YearDir, "Katzlec.dbf"))

@@ -16,6 +16,9 @@ namespace ewidor {
 std::vector<CardEmployee> CardStaff(const std::string& dataRoot, int group,
                                     const TDaneGrupy& categories);
 
+// The signed-in user may edit the cards of the selected group: refusal otherwise.
+std::optional<Message> CardRightsRefusal(const Session& session);
+
 // The first failing opening check (reference files of the year, month state, staff,
 // schedules); the flag files are checked by the caller. The session's year, group and
 // month label must be set.

@@ -5,6 +5,7 @@
 #include "CardTable.h"
 #include "DemoBuilder.h"
 #include "ImportCommand.h"
+#include "MonthSchedule.h"
 #include "PackageNumber.h"
 #include "Table.h"
 #include "TempDir.h"
@@ -130,6 +131,30 @@ TEST_F(ImportCommandTest, StopsWithNothingWritten) {
         err_.str(),
         "Uwaga !: Aby dokonać zmian w tym miesiącu, należy najpierw otworzyć Marzec 2026 !\n");
     EXPECT_EQ(cards(), 0u);
+}
+
+TEST_F(ImportCommandTest, WithoutSchedulesOfTheMonthNothingIsImported) {
+    ImportCommandArgs args{monthCsv(), site_, kGroup, kYear, kMonth};
+    EXPECT_EQ(ImportCommand::Run(args, LoadMonthSchedule, out_, err_), ImportCommand::kStopped);
+    EXPECT_EQ(err_.str(),
+              "Uwaga !: Brak harmonogramów pracy na Marzec 2026 r. ! Proszę wybrać \"Normy czasu "
+              "pracy\" z menu \"Miesiąc\" !\n");
+    EXPECT_EQ(cards(), 0u);
+}
+
+TEST(MonthSchedule, TheDayCodeFromTheKindFlags) {
+    HarmDay working{480, false, false, true, true, true, 1};
+    HarmDay dayOff{0, false, true, false, true, true, 0};
+    HarmDay holiday{0, false, false, false, true, true, 0};
+    HarmDay notEmployed{0, false, false, false, true, false, 0};
+    HarmDay night{420, true, false, true, true, true, 3};
+    EXPECT_EQ(ScheduleEntryOf(working).code, 'R');
+    EXPECT_EQ(ScheduleEntryOf(working).norm, 480);
+    EXPECT_EQ(ScheduleEntryOf(dayOff).code, 'W');
+    EXPECT_EQ(ScheduleEntryOf(holiday).code, 'S');
+    EXPECT_EQ(ScheduleEntryOf(notEmployed).code, 'r');
+    EXPECT_EQ(ScheduleEntryOf(night).shift, 3);
+    EXPECT_FALSE(ScheduleEntryOf(HarmDay{}).defined);
 }
 
 TEST(ImportCommandArgs, ParametersAreRequiredAndChecked) {
