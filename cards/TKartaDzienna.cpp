@@ -188,6 +188,22 @@ void TKartaDzienna::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
+    setEntryOrder();
+}
+
+void TKartaDzienna::setEntryOrder() {
+    // Tab and Enter walk the card as it is read: employee, day, the lines, the classes,
+    // then the actions.
+    std::vector<QWidget*> order = {ListaPrac, DataKarty};
+    for (int line = 0; line < CardLayout::kLines; ++line)
+        order.insert(order.end(), {Linie[line]->hoursEdit(), Linie[line]->minutesEdit(),
+                                   StKoszt[line], Oddzial[line], NrZlec[line]});
+    for (const auto& c : kClasses)
+        order.insert(order.end(), {Klasy[c.stem]->hoursEdit(), Klasy[c.stem]->minutesEdit()});
+    order.insert(order.end(),
+                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, SortujAkc, KoniecAkc});
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QWidget* TKartaDzienna::buildLines() {

@@ -73,6 +73,7 @@ protected:
 
 private:
     void buildControls();
+    void setEntryOrder();
     QWidget* buildLines();
     QWidget* buildClasses();
     void reload(std::optional<uint32_t> keep = std::nullopt);

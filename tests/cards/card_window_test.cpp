@@ -64,10 +64,11 @@ private slots:
         QCOMPARE(w.Linie[0]->ileMinut(), 8 * H);
         QCOMPARE(w.StKoszt[0]->text(), QString("54000"));
         QCOMPARE(w.Oddzial[0]->text(), QString("O01"));
-        // Enter walks on to the next field.
-        QWidget* before = QApplication::focusWidget();
+        // Enter walks on through the card: from the employee to the day, to the first line.
         key(&w, Qt::Key_Return);
-        QVERIFY(QApplication::focusWidget() != before);
+        QCOMPARE(QApplication::focusWidget(), w.DataKarty);
+        key(&w, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w.Linie[0]->hoursEdit());
         press(&w, Qt::Key_Z);
         QVERIFY2(prompter.entries().empty(),
                  prompter.entries().empty() ? "" : prompter.entries()[0].text.c_str());
