@@ -29,7 +29,9 @@ public:
         ShowMessage(title, text);
         return false;
     }
-    std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
 
 private:
     std::ostream& err_;
