@@ -385,6 +385,17 @@ private:
             expect(")");
             return e;
         }
+        if (name == "POSITION") {
+            // POSITION(needle IN haystack): the operands are additive expressions, so
+            // that IN belongs to the call and is not read as a list test.
+            auto e = make(ExprKind::Function, p);
+            e->op = name;
+            e->args.push_back(additive());
+            expect("IN");
+            e->args.push_back(additive());
+            expect(")");
+            return e;
+        }
         auto e = make(ExprKind::Function, p);
         e->op = name;
         if (accept("*")) {

@@ -263,6 +263,18 @@ Value scalarFunction(const std::string& name, const std::vector<Value>& args, si
             nextUtf8(s, i);
         return static_cast<double>(chars);
     }
+    if (name == "POSITION") {
+        // 1-based character position of the first occurrence, 0 when absent; an
+        // empty needle is found at 1, as in standard SQL.
+        need(2);
+        if (anyNull()) return {};
+        std::string needle = toText(args[0]), haystack = toText(args[1]);
+        size_t at = haystack.find(needle);
+        if (at == std::string::npos) return 0.0;
+        size_t chars = 0;
+        for (size_t i = 0; i < at; ++chars) nextChar(haystack, i);
+        return static_cast<double>(chars + 1);
+    }
     if (name == "SUBSTRING" || name == "SUBSTR") {
         if (args.size() != 2 && args.size() != 3) need(3);
         if (anyNull()) return {};

@@ -55,6 +55,13 @@ const std::vector<Case> kReadingStatements = {
      {{"JedNr", "1"}},
      "ID_ZL,NR_ZLEC,NAZWA_ZL,JEDNOSTKA,POCZ_ROKU,KONC_ROKU\n7,Z-100,Remont hali,999,T,T\n9,Z-200,Lokalne 1,1,T,F\n"
      "12,Z-300,Stara nazwa,999,T,F\n"},
+    // The order picker's digit rule: the third character one of the allowed digits.
+    {Dir::Year, "SELECT *  FROM \"KATZLEC.DBF\" WHERE (JEDNOSTKA=999 OR JEDNOSTKA=:JedNr) AND (ID_ZL>0) AND "
+                "(POSITION(SUBSTRING(NR_ZLEC, 3, 1) IN '\"1\",\"3\"')>0) ORDER BY NR_ZLEC",
+     {{"JedNr", "1"}},
+     "ID_ZL,NR_ZLEC,NAZWA_ZL,JEDNOSTKA,POCZ_ROKU,KONC_ROKU\n7,Z-100,Remont hali,999,T,T\n12,Z-300,Stara nazwa,999,T,F\n"},
+    {Dir::Year, "SELECT POSITION('' IN 'ab'), POSITION('ł' IN 'ałb'), POSITION('x' IN 'ab') FROM \"KATZLEC.DBF\" WHERE ID_ZL=7",
+     {}, "EXPR,EXPR1,EXPR2\n1,2,0\n"},
     {Dir::Year, "select NR_ODDZ,NAZWA_ODDZ, NR_ODDZ+' - '+RTRIM(NAZWA_ODDZ) ,POCZ_ROKU,KONC_ROKU from \"oddzialy\" order by nr_oddz",
      {}, "NR_ODDZ,NAZWA_ODDZ,EXPR,POCZ_ROKU,KONC_ROKU\n10,Tłocznia,10 - Tłocznia,T,F\n20,Spawalnia,20 - Spawalnia,T,T\n"},
     {Dir::Year, "SELECT *  FROM \"KodyUZ.DBF\" WHERE (LENGTH(KOD)=2)  ORDER BY ZUS", {},
