@@ -43,6 +43,7 @@ struct Session {
     ewidor::MonthStates MonthStates;     // of the selected group and year
     bool StaffCheckOk = false;           // the staff check's verdict
     FHarmMca HarmMca;                    // the month schedule; see FHarmMca.h for who loads it
+    bool StaffChanged = false;           // the employee catalogue changed the staff since the last check
 
     bool EventLogKept = false;
     bool HelpEnabled = false;

@@ -187,6 +187,7 @@ void StaffCheck::Run() {
     wait_.Close();
     report(lists);
     session_.StaffCheckOk = lists.empty();
+    session_.StaffChanged = false;
 }
 
 std::string StaffCheck::reportText(const Lists& l) const {
