@@ -2,6 +2,7 @@
 
 #include "CatalogueAccess.h"
 #include "Error.h"
+#include "FlagFile.h"
 #include "NameOrder.h"
 #include "Paths.h"
 #include "StaffCheck.h"
@@ -109,6 +110,8 @@ bool EmployeeCatalogue::Open() {
                               "Proszę wykonać \"Wczytanie zbiorów z centrali\" !");
         return false;
     }
+    if (FlagFile::Check(session_.dirs.DataRoot, FlagKind::Renovation, prompter_) == FlagState::Busy)
+        return false;
     wait_.SetMaximum(100);
     wait_.Show();
     wait_.Step(5);

@@ -417,13 +417,10 @@ void TSpisPracQ::reject() {
     finish();
 }
 
+// Closing the window is "Koniec": refused while an employee is being admitted or edited.
 void TSpisPracQ::closeEvent(QCloseEvent* event) {
-    if (!employees_.Actions().close) {
-        event->ignore();
-        return;
-    }
-    if (isVisible() && result() != QDialog::Accepted) employees_.Finish();
-    QDialog::closeEvent(event);
+    event->ignore();
+    finish();
 }
 
 bool TSpisPracQ::searchKey(int key, const QString& text) {

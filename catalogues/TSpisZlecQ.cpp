@@ -59,6 +59,8 @@ void TSpisZlecQ::build() {
     PanelEdycji->setObjectName("PanelEdycji");
     NumEd = new QLineEdit(PanelEdycji);
     NumEd->setObjectName("NumEd");
+    numberMask_ = new QRegularExpressionValidator(NumEd);
+    NumEd->setValidator(numberMask_);
     NazEd = new QLineEdit(PanelEdycji);
     NazEd->setObjectName("NazEd");
     NazEd->setMaxLength(40);
@@ -128,8 +130,8 @@ bool TSpisZlecQ::Open(const OrderPickRequest& request) {
     PcRezyg->setVisible(picker && request.outsideAllowed);
     Siatka->setColumnHidden(2, !orders_.ValidityShown());
     Siatka->setColumnHidden(3, !orders_.ValidityShown());
-    NumEd->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QString("[0-9]{0,%1}").arg(orders_.NumberDigits())), NumEd));
+    numberMask_->setRegularExpression(
+        QRegularExpression(QString("[0-9]{0,%1}").arg(orders_.NumberDigits())));
     showList();
     Siatka->setFocus();
     return true;
@@ -274,12 +276,8 @@ void TSpisZlecQ::reject() {
 }
 
 void TSpisZlecQ::closeEvent(QCloseEvent* event) {
-    if (orders_.Editing()) {
-        event->ignore();
-        return;
-    }
-    orders_.Close();
-    QDialog::closeEvent(event);
+    event->ignore();
+    if (!orders_.Editing()) finish();
 }
 
 // Digits typed on the list search by order number; Backspace takes the last one back.

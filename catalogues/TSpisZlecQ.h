@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QRegularExpressionValidator;
 class QTableWidget;
 class QWidget;
 
@@ -58,6 +59,7 @@ private:
     QTableWidget* Siatka = nullptr;
     QWidget* PanelEdycji = nullptr;
     QLineEdit* NumEd = nullptr;
+    QRegularExpressionValidator* numberMask_ = nullptr; // N digit places, set at each opening
     QLineEdit* NazEd = nullptr;
     QCheckBox* PoczRoku = nullptr;
     QCheckBox* KonRoku = nullptr;

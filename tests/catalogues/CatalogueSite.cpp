@@ -107,6 +107,13 @@ CatalogueSite::CatalogueSite(bool withMapa) : root(fx.root()), year(fx.yearDir(2
                  {mapa("100", "01", "003300"), mapa("100", "01", ""), mapa("200", "01", ""),
                   mapa("100", "03", "001023")});
 
+    SignInClerk(session, root, year);
+    session.MapaPresent = withMapa;
+    data.OpenRootTables(root);
+    data.PointToYear(year);
+}
+
+void SignInClerk(ewidor::Session& session, const std::string& root, const std::string& year) {
     ewidor::UserRecord user;
     user.FirstName = "Krystyna";
     user.Surname = "Kadrowa";
@@ -128,13 +135,10 @@ CatalogueSite::CatalogueSite(bool withMapa) : root(fx.root()), year(fx.yearDir(2
     session.YearDir = year;
     session.SelectedMonth = 4;
     session.MonthLabel = "Kwiecień 2026";
-    session.MapaPresent = withMapa;
     session.settings.KwiecienKoncemRoku = true;
     session.settings.JestMacierzysteZlecenie = true;
     session.settings.KontrolowacUrlopy = true;
     session.State = ewidor::InstallState::Configured;
-    data.OpenRootTables(root);
-    data.PointToYear(year);
 }
 
 std::vector<std::string> CatalogueSite::shown() const {

@@ -56,6 +56,10 @@ public:
     RecordingWait wait;
 };
 
+// Points a session at the site in `root` and `year` and signs in a clerk holding the
+// right to edit catalogues, with group 7 and April 2026 selected.
+void SignInClerk(ewidor::Session& session, const std::string& root, const std::string& year);
+
 // Reads a table of the site into rows of field texts.
 std::vector<std::vector<std::string>> readTable(const std::string& path,
                                                 const std::vector<std::string>& fields);
