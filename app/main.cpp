@@ -7,6 +7,7 @@
 //   ewidor --import-cards FILE --config-dir DIR --group N --year Y --month M
 //                               import daily cards from a time-clock CSV and exit
 #include "CardCommands.h"
+#include "CatalogueCommands.h"
 #include "DemoBuilder.h"
 #include "ImportCommand.h"
 #include "MaintenanceCommands.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         ewidor::AddMaintenanceCommands(window);
         ewidor::OvertimeCommands::AddTo(window);
         ewidor::AddCardCommands(window);
+        ewidor::CatalogueCommands::AddTo(window);
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);
