@@ -61,7 +61,7 @@ const std::vector<Case> kReadingStatements = {
      {{"JedNr", "1"}},
      "ID_ZL,NR_ZLEC,NAZWA_ZL,JEDNOSTKA,POCZ_ROKU,KONC_ROKU\n7,Z-100,Remont hali,999,T,T\n12,Z-300,Stara nazwa,999,T,F\n"},
     {Dir::Year, "SELECT POSITION('' IN 'ab'), POSITION('ł' IN 'ałb'), POSITION('x' IN 'ab') FROM \"KATZLEC.DBF\" WHERE ID_ZL=7",
-     {}, "EXPR,EXPR1,EXPR2\n1,2,0\n"},
+     {}, "EXPR,EXPR_1,EXPR_2\n1,2,0\n"},
     {Dir::Year, "select NR_ODDZ,NAZWA_ODDZ, NR_ODDZ+' - '+RTRIM(NAZWA_ODDZ) ,POCZ_ROKU,KONC_ROKU from \"oddzialy\" order by nr_oddz",
      {}, "NR_ODDZ,NAZWA_ODDZ,EXPR,POCZ_ROKU,KONC_ROKU\n10,Tłocznia,10 - Tłocznia,T,F\n20,Spawalnia,20 - Spawalnia,T,T\n"},
     {Dir::Year, "SELECT *  FROM \"KodyUZ.DBF\" WHERE (LENGTH(KOD)=2)  ORDER BY ZUS", {},
