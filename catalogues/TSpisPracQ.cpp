@@ -81,10 +81,13 @@ void TSpisPracQ::build() {
     SiatkaPrac->setSelectionMode(QAbstractItemView::SingleSelection);
     SiatkaPrac->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SiatkaPrac->verticalHeader()->hide();
-    SiatkaPrac->setColumnWidth(ColName, 220);
-    SiatkaPrac->setColumnWidth(ColCategory, 150);
-    SiatkaPrac->setColumnWidth(ColOrder, 55);
+    SiatkaPrac->verticalHeader()->setDefaultSectionSize(22);
+    const int widths[ColCount] = {75, 210, 160, 75, 60, 65, 70, 60};
+    for (int c = 0; c < ColCount; ++c)
+        SiatkaPrac->setColumnWidth(c, widths[c]);
+    SiatkaPrac->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     SiatkaPrac->setMinimumSize(820, 300);
+    resize(1000, 640);
     SiatkaPrac->installEventFilter(this);
 
     EdytujAkc = button("EdytujAkc", QStringLiteral("Edytuj"));

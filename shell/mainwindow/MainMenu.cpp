@@ -82,7 +82,7 @@ std::vector<MenuItem> build() {
         sub("Katalog", "ka&Talog", "Katalogi pracowników i zleceń",
             {leaf("KatalogPracownikow", "&Pracowników", "Katalog pracowników grupy"),
              leaf("KatalogZlecen", "&Zleceń", "Katalog zleceń roku"),
-             leaf("UzupelnienieZlecen", "&Uzupełnienie katalogu zleceń", "Przeniesienie zleceń z poprzedniego roku")}),
+             leaf("UzupelnienieZlecen", "&Uzupełnienie katalogu zleceń", "Przepisanie zleceń z ubiegłego roku kalendarzowego do nowego roku")}),
         sub("System", "&System", "Administracja systemem",
             {leaf("ZmianaHasla", "&Zmiana hasła", "Zmiana hasła użytkownika"),
              sub("KopiowanieZbiorow", "Kopiowanie zbiorów z &Centrali", "Zbiory przygotowane przez centralę",
