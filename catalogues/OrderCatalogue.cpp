@@ -19,6 +19,8 @@ constexpr const char* kUniqueness =
     "WHERE (Jednostka=:JedNr OR Jednostka=999) AND (NR_ZLEC=:ZlecNr) "
     "AND (ID_ZL<>:ToID)";
 constexpr int kCardLinesPerTable = 10;
+constexpr const char* kOrderLocked =
+    "Operacja chwilowo niemożliwa !\n\nInny użytkownik edytuje to zlecenie !";
 
 bool logical(const xb::Query& q, const char* column) {
     xb::Value v = q.value(column);
@@ -254,9 +256,7 @@ bool OrderCatalogue::EditOrder() {
         list_.edit();
     } catch (const xb::Error& e) {
         if (e.code() == xb::ErrorCode::RecordLocked)
-            prompter_.ShowMessage(
-                "Konflikt sieciowy !",
-                "Operacja chwilowo niemożliwa !\n\nInny użytkownik edytuje to zlecenie !");
+            prompter_.ShowMessage("Konflikt sieciowy !", kOrderLocked);
         else
             prompter_.ShowMessage("Konflikt sieciowy !",
                                   std::string("Operacja chwilowo niemożliwa (") + e.what() + ") !");
@@ -423,9 +423,7 @@ bool OrderCatalogue::Delete() {
         if (!rows_.empty()) SetCurrent(std::min(at, rows_.size() - 1));
     } catch (const xb::Error& e) {
         if (e.code() == xb::ErrorCode::RecordLocked)
-            prompter_.ShowMessage(
-                "Konflikt sieciowy !",
-                "Operacja chwilowo niemożliwa !\n\nInny użytkownik edytuje to zlecenie !");
+            prompter_.ShowMessage("Konflikt sieciowy !", kOrderLocked);
         else
             prompter_.ShowMessage("Błąd bazy danych !", e.what());
         return false;

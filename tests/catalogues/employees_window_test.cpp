@@ -27,6 +27,14 @@ void choose(QWidget* w, const char* name, int index) {
 QString selectedName(QTableWidget* grid) {
     return grid->item(grid->currentRow(), 1)->text();
 }
+// The employee catalogue with its picker on a fresh site.
+struct Windows {
+    CatalogueSite site;
+    EmployeeCatalogue employees{site.session, site.data, site.prompter, site.wait};
+    OrderCatalogue orders{site.session, site.data, site.prompter};
+    TSpisZlecQ picker{orders};
+    TSpisPracQ window{employees, picker};
+};
 } // namespace
 
 class EmployeesWindowTest : public QObject {
@@ -34,11 +42,8 @@ class EmployeesWindowTest : public QObject {
 
 private slots:
     void typeToFindByPolishLetters() {
-        CatalogueSite site;
-        EmployeeCatalogue employees(site.session, site.data, site.prompter, site.wait);
-        OrderCatalogue orders(site.session, site.data, site.prompter);
-        TSpisZlecQ picker(orders);
-        TSpisPracQ window(employees, picker);
+        Windows w;
+        auto& window = w.window;
         QVERIFY(window.Open());
         window.show();
         QCOMPARE(window.windowTitle(), QString("Wydział siódmy - Spis pracowników"));
@@ -59,11 +64,10 @@ private slots:
     }
 
     void admissionTypedFromPrzyjmijToZapisz() {
-        CatalogueSite site;
-        EmployeeCatalogue employees(site.session, site.data, site.prompter, site.wait);
-        OrderCatalogue orders(site.session, site.data, site.prompter);
-        TSpisZlecQ picker(orders);
-        TSpisPracQ window(employees, picker);
+        Windows w;
+        auto& site = w.site;
+        auto& window = w.window;
+        auto& picker = w.picker;
         QVERIFY(window.Open());
         window.show();
         click(&window, "PrzyjmijAkc");
