@@ -5,6 +5,7 @@
 #include "FlagFile.h"
 #include "NameOrder.h"
 #include "Paths.h"
+#include "PolishCollation.h"
 #include "StaffCheck.h"
 #include "TDane.h"
 #include "sql/Query.h"
@@ -162,9 +163,7 @@ void EmployeeCatalogue::reload() {
         r.vacationMinutes = static_cast<int>(d.number("G_URLOP") * 60 + d.number("M_URLOP"));
         rows_.push_back(std::move(r));
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [](const EmployeeRow& a, const EmployeeRow& b) {
-        return PolishLess(a.pracownik, b.pracownik);
-    });
+    SortPolish(rows_, [](const EmployeeRow& r) { return std::string_view(r.pracownik); });
 }
 
 std::optional<size_t> EmployeeCatalogue::FindBySurnamePrefix(const std::string& prefix) const {

@@ -272,7 +272,8 @@ Value scalarFunction(const std::string& name, const std::vector<Value>& args, si
         size_t at = haystack.find(needle);
         if (at == std::string::npos) return 0.0;
         size_t chars = 0;
-        for (size_t i = 0; i < at; ++chars) nextChar(haystack, i);
+        for (size_t i = 0; i < at; ++chars)
+            nextUtf8(haystack, i);
         return static_cast<double>(chars + 1);
     }
     if (name == "SUBSTRING" || name == "SUBSTR") {
