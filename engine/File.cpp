@@ -3,7 +3,11 @@
 #include "Error.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +17,26 @@ namespace xb {
 namespace {
 
 std::string osMessage(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
+
+struct CrashPoints {
+    long killAt = 0;  // 0: never
+    bool count = false;
+    long calls = 0;
+    CrashPoints() {
+        const char* v = std::getenv("XBENGINE_CRASH_BEFORE_WRITE");
+        if (!v) return;
+        if (std::strcmp(v, "count") == 0) {
+            count = true;
+            std::atexit([] { std::fprintf(stderr, "xbengine-writes: %ld\n", instance().calls); });
+        } else {
+            killAt = std::atol(v);
+        }
+    }
+    static CrashPoints& instance() {
+        static CrashPoints points;
+        return points;
+    }
+};
 
 class PosixFile : public File {
 public:
@@ -36,6 +60,7 @@ public:
         size_t done = 0;
         const auto* in = static_cast<const char*>(buffer);
         while (done < size) {
+            crashPoint();
             ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) throw Error(ErrorCode::Io, osMessage("Błąd zapisu pliku"), path_);
@@ -50,11 +75,13 @@ public:
     }
 
     void truncate(uint64_t size) override {
+        crashPoint();
         if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
             throw Error(ErrorCode::Io, osMessage("Błąd skracania pliku"), path_);
     }
 
     void sync() override {
+        crashPoint();
         if (::fdatasync(fd_) != 0) throw Error(ErrorCode::Io, osMessage("Błąd zapisu na dysk"), path_);
     }
 
@@ -85,6 +112,12 @@ public:
 
     const std::string& path() const override { return path_; }
 
+    FileId id() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throw Error(ErrorCode::Io, osMessage("Błąd odczytu rozmiaru pliku"), path_);
+        return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+    }
+
 private:
     int fd_;
     std::string path_;
@@ -93,23 +126,29 @@ private:
 } // namespace
 
 std::unique_ptr<File> openFile(const std::string& path, OpenMode mode) {
-    int flags = O_CLOEXEC;
+    // Opened without waiting: a named pipe would otherwise block the open until a writer came.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
     case OpenMode::ReadOnly: flags |= O_RDONLY; break;
     case OpenMode::ReadWrite: flags |= O_RDWR; break;
     case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
+    if (mode == OpenMode::CreateNew) crashPoint();
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         if (errno == ENOENT) throw Error(ErrorCode::NotFound, "Plik nie istnieje", path);
         if (errno == EEXIST) throw Error(ErrorCode::AlreadyExists, "Plik już istnieje", path);
+        if (errno == EISDIR) throw Error(ErrorCode::Corrupt, "To jest katalog, nie plik", path);
+        if (errno == ENAMETOOLONG) throw Error(ErrorCode::Io, "Za długa ścieżka pliku", path);
         throw Error(ErrorCode::Io, osMessage("Nie można otworzyć pliku"), path);
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        bool directory = S_ISDIR(st.st_mode);
         ::close(fd);
-        throw Error(ErrorCode::Corrupt, "To jest katalog, nie plik", path);
+        throw Error(ErrorCode::Corrupt, directory ? "To jest katalog, nie plik" : "To nie jest zwykły plik", path);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<PosixFile>(fd, path);
 }
 
@@ -133,13 +172,49 @@ bool fileExists(const std::string& path) {
 }
 
 void removeFile(const std::string& path) {
+    crashPoint();
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         throw Error(ErrorCode::Io, osMessage("Nie można usunąć pliku"), path);
 }
 
 void replaceFile(const std::string& from, const std::string& to) {
+    crashPoint();
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw Error(ErrorCode::Io, osMessage("Nie można zastąpić pliku"), to);
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::vector<std::string> filesEndingWith(const std::string& directory, const std::string& suffix) {
+    std::vector<std::string> out;
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return out;
+}
+
+void syncDirectory(const std::string& directory) {
+    crashPoint();
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Error(ErrorCode::Io, osMessage("Nie można otworzyć katalogu"), directory);
+    int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0 && errno != EINVAL) throw Error(ErrorCode::Io, osMessage("Błąd zapisu katalogu na dysk"), directory);
+}
+
+void crashPoint() {
+    CrashPoints& p = CrashPoints::instance();
+    ++p.calls;
+    if (p.killAt != 0 && p.calls >= p.killAt) ::raise(SIGKILL);
 }
 
 } // namespace xb

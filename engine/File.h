@@ -15,6 +15,18 @@ namespace xb {
 
 enum class LockKind { Shared, Exclusive };
 
+// Which file on which device: two handles of one file compare equal. Files that are not
+// on disk (MemFile) are not `real` and take no part in journals.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool real = false;
+    bool operator<(const FileId& o) const {
+        return device != o.device ? device < o.device : inode < o.inode;
+    }
+    bool operator==(const FileId& o) const { return device == o.device && inode == o.inode; }
+};
+
 class File {
 public:
     virtual ~File() = default;
@@ -29,11 +41,13 @@ public:
     virtual bool tryLock(uint64_t offset, uint64_t length, LockKind kind) = 0;
     virtual void unlock(uint64_t offset, uint64_t length) = 0;
     virtual const std::string& path() const = 0;
+    virtual FileId id() = 0;
 };
 
 enum class OpenMode { ReadOnly, ReadWrite, CreateNew };
 
-// Opens a real file; throws NotFound, AlreadyExists or Io.
+// Opens a real file; throws NotFound, AlreadyExists or Io, and Corrupt for anything that is not a
+// regular file (a directory, a named pipe, a device): those are refused at once, never waited on.
 std::unique_ptr<File> openFile(const std::string& path, OpenMode mode);
 
 // A file held in memory; locks always succeed (a single owner).
@@ -48,6 +62,7 @@ public:
     bool tryLock(uint64_t, uint64_t, LockKind) override { return true; }
     void unlock(uint64_t, uint64_t) override {}
     const std::string& path() const override { return name_; }
+    FileId id() override { return {0, reinterpret_cast<uintptr_t>(this), false}; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
 private:
@@ -56,6 +71,18 @@ private:
 };
 
 bool fileExists(const std::string& path);
+// The directory part of a path ("." when it has none).
+std::string directoryOf(const std::string& path);
+// Names (not paths) of the regular files in `directory` ending in `suffix`.
+std::vector<std::string> filesEndingWith(const std::string& directory, const std::string& suffix);
+// Makes the creation, renaming and removal of files in `directory` durable.
+void syncDirectory(const std::string& directory);
+
+// Crash points for tests of what a killed writer leaves behind: with XBENGINE_CRASH_BEFORE_WRITE=N
+// in the environment the process kills itself (SIGKILL) just before its N-th system call that
+// changes a file (write, truncate, sync, create, rename, remove). With the value "count" it
+// prints how many such calls it made when it exits ("xbengine-writes: N" on standard error).
+void crashPoint();
 void removeFile(const std::string& path);
 // Replaces `to` by `from` atomically (rename).
 void replaceFile(const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "RecordCipher.h"
+#include "Transaction.h"
 #include "index/IndexSet.h"
 
 #include <algorithm>
@@ -203,11 +204,13 @@ Table::~Table() {
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
     auto file = openFile(path, options.readOnly && !options.exclusive ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+    // A transaction a dead process left half-written is rolled back before anything is read.
+    recoverDirectory(directoryOf(path));
     return open(std::move(file), options);
 }
 
 std::unique_ptr<Table> Table::open(std::unique_ptr<File> file, const OpenOptions& options) {
-    return std::unique_ptr<Table>(new Table(std::move(file), options));
+    return std::unique_ptr<Table>(new Table(journaled(std::move(file)), options));
 }
 
 void Table::create(const std::string& path, const std::vector<FieldDef>& fields, const CreateOptions& options) {
@@ -434,15 +437,22 @@ template <class Change> void Table::changeIndexed(Change&& change) {
     // so another process never finds a record without its keys. Key changes are worked out
     // first and their pages written last: a damaged index page stops the change before the
     // record is touched.
-    if (!indexes_) return change();
-    indexes_->beginWrite();
-    try {
+    // The whole change is one transaction (or a part of the caller's): a crash never leaves the
+    // record without its keys or the keys without the record.
+    Transaction transaction;
+    if (indexes_) {
+        indexes_->beginWrite();
+        try {
+            change();
+        } catch (...) {
+            indexes_->endWrite(false);
+            throw;
+        }
+        indexes_->endWrite(true);
+    } else {
         change();
-    } catch (...) {
-        indexes_->endWrite(false);
-        throw;
     }
-    indexes_->endWrite(true);
+    transaction.commit();
 }
 
 IndexSet& Table::indexSet() {
@@ -560,12 +570,13 @@ void Table::rewriteAll(const std::vector<FieldDef>& fields, const std::function<
         options.exclusive = true;
         options.codePage = schema_->codePage().number();
         options.password = options_.password;
-        auto target = open(std::move(tempFile), options);  // holds the exclusive open lock of the new file
+        // The new file is private until renamed: written without a journal, synced before the rename.
+        std::unique_ptr<Table> target(new Table(std::move(tempFile), options));  // holds its exclusive open lock
         fill(*target);
         target->file().sync();
         replaceFile(temp, file_->path());
         unlockAll();
-        file_ = std::move(target->file_);
+        file_ = journaled(std::move(target->file_));
         header_ = target->header_;
         schema_ = target->schema_;
         target->openLockHeld_ = false;

@@ -1,6 +1,7 @@
 #include "CdxFile.h"
 
 #include "../Error.h"
+#include "../Transaction.h"
 
 #include <algorithm>
 
@@ -114,7 +115,7 @@ void CdxFile::checkHeader() {
 }
 
 std::unique_ptr<CdxFile> CdxFile::open(const std::string& path, bool readOnly) {
-    return open(openFile(path, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite), readOnly);
+    return open(journaled(openFile(path, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite)), readOnly);
 }
 
 std::unique_ptr<CdxFile> CdxFile::open(std::unique_ptr<File> file, bool readOnly) {

@@ -1,6 +1,7 @@
 #include "NtxFile.h"
 
 #include "../Error.h"
+#include "../Transaction.h"
 #include "Bytes.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ int NtxFile::compare(const IndexEntry& a, const IndexEntry& b) const {
 }
 
 std::unique_ptr<NtxFile> NtxFile::open(const std::string& path, bool readOnly) {
-    return open(openFile(path, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite), readOnly);
+    return open(journaled(openFile(path, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite)), readOnly);
 }
 
 std::unique_ptr<NtxFile> NtxFile::open(std::unique_ptr<File> file, bool readOnly) {

@@ -1,6 +1,7 @@
 #include "PagedFile.h"
 
 #include "../Error.h"
+#include "../Transaction.h"
 
 #include <thread>
 
@@ -70,7 +71,7 @@ void PagedFile::begin(LockKind kind) {
         file_->unlock(lockOffset_, 1);
         throw;
     }
-    bool fresh = cacheValid_ && counter_ == seenCounter_ && size_ == seenSize_ &&
+    bool fresh = cacheValid_ && counter_ == seenCounter_ && size_ == seenSize_ && seenEpoch_ == rollbackEpoch() &&
                  (counterField_.width >= 4 || std::chrono::steady_clock::now() - seenAt_ < kShortCounterAge);
     if (!fresh) pages_.clear();
     cacheValid_ = false;  // until this scope ends cleanly
@@ -87,6 +88,7 @@ void PagedFile::release() {
     seenCounter_ = counter_;
     seenSize_ = size_;
     seenAt_ = std::chrono::steady_clock::now();
+    seenEpoch_ = rollbackEpoch();
     exclusive_ = false;
     file_->unlock(lockOffset_, 1);
 }

@@ -88,6 +88,7 @@ private:
     bool cacheValid_ = false;
     uint32_t seenCounter_ = 0;
     uint64_t seenSize_ = 0;
+    uint64_t seenEpoch_ = 0;  // rollbackEpoch() then: pages of a rolled-back transaction never reached the file
     std::chrono::steady_clock::time_point seenAt_;
 };
 

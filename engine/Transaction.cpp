@@ -1,0 +1,755 @@
+#include "Transaction.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace xb {
+
+namespace detail {
+
+namespace {
+
+constexpr char kMagic[8] = {'X', 'B', 'J', 'O', 'U', 'R', 'N', '1'};
+constexpr const char* kJournalSuffix = ".xbj";
+constexpr const char* kMasterSuffix = ".xbm";
+constexpr size_t kRunLimit = 8 << 20; // bytes written at once at commit
+
+std::atomic<uint64_t> epoch{0};
+
+using Range = std::pair<uint64_t, uint64_t>; // offset, length
+
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+void putInt(std::string& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(v >> (8 * i));
+}
+
+// Reads the journal's records in order; false at a record that is cut off.
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : b_(bytes) {}
+    bool has(size_t n) const { return pos_ + n <= b_.size(); }
+    uint64_t get(int bytes) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<uint64_t>(static_cast<uint8_t>(b_[pos_ + i])) << (8 * i);
+        pos_ += static_cast<size_t>(bytes);
+        return v;
+    }
+    std::string take(size_t n) {
+        std::string s = b_.substr(pos_, n);
+        pos_ += n;
+        return s;
+    }
+    size_t pos() const { return pos_; }
+
+private:
+    const std::string& b_;
+    size_t pos_ = 0;
+};
+
+std::string randomToken() {
+    static thread_local std::mt19937_64 rng{
+        std::random_device{}() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(rng()));
+    return buf;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+// Journals name each other by absolute paths: whoever rolls back may run elsewhere.
+std::string absolute(const std::string& directory) {
+    char* real = ::realpath(directory.c_str(), nullptr);
+    if (!real) return directory;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+// A journal as read back: whole only when its end record and checksum are there.
+struct ParsedJournal {
+    bool complete = false;
+    std::string master;
+    struct Region {
+        uint64_t offset;
+        std::string bytes;
+    };
+    struct Target {
+        std::string name;
+        uint64_t size = 0;
+        std::vector<Region> regions;
+    };
+    std::vector<Target> targets;
+};
+
+ParsedJournal parseJournal(File& file) {
+    ParsedJournal j;
+    std::string bytes(file.size(), '\0');
+    bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+    Reader r(bytes);
+    if (!r.has(10) || std::memcmp(bytes.data(), kMagic, 8) != 0) return j;
+    r.take(8);
+    size_t masterLength = r.get(2);
+    if (!r.has(masterLength)) return j;
+    j.master = r.take(masterLength);
+    while (r.has(1)) {
+        char kind = static_cast<char>(r.get(1));
+        if (kind == 'F') {
+            if (!r.has(2)) return j;
+            size_t n = r.get(2);
+            if (!r.has(n + 8)) return j;
+            ParsedJournal::Target t;
+            t.name = r.take(n);
+            t.size = r.get(8);
+            j.targets.push_back(std::move(t));
+        } else if (kind == 'B') {
+            if (j.targets.empty() || !r.has(12)) return j;
+            uint64_t offset = r.get(8);
+            size_t n = r.get(4);
+            if (!r.has(n)) return j;
+            j.targets.back().regions.push_back({offset, r.take(n)});
+        } else if (kind == 'E') {
+            size_t body = r.pos() - 1;
+            if (!r.has(8)) return j;
+            uint64_t sum = r.get(8);
+            j.complete = sum == fnv1a(bytes.substr(0, body));
+            return j;
+        } else {
+            return j;
+        }
+    }
+    return j;
+}
+
+// True when `file` is still the one named `path` (not removed or replaced after it was opened).
+bool stillLinked(File& file, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    FileId id = file.id();
+    return id.device == static_cast<uint64_t>(st.st_dev) &&
+           id.inode == static_cast<uint64_t>(st.st_ino);
+}
+
+// Puts back the old bytes a complete journal holds. The journal is removed by the caller.
+void applyJournal(const std::string& directory, const ParsedJournal& j) {
+    for (const auto& t : j.targets) {
+        std::unique_ptr<File> target;
+        try {
+            target = openFile(joinPath(directory, t.name), OpenMode::ReadWrite);
+        } catch (const Error& e) {
+            if (e.code() == ErrorCode::NotFound) continue;
+            throw;
+        }
+        for (const auto& region : t.regions)
+            target->writeAt(region.offset, region.bytes.data(), region.bytes.size());
+        if (target->size() > t.size) target->truncate(t.size);
+        target->sync();
+    }
+}
+
+void removeMasterWhenDone(const std::string& directory, const std::string& masterPath) {
+    std::unique_ptr<File> master;
+    try {
+        master = openFile(masterPath, OpenMode::ReadWrite);
+    } catch (const Error&) {
+        return;
+    }
+    if (!master->tryLock(0, 1, LockKind::Exclusive)) return;
+    std::string bytes(master->size(), '\0');
+    bytes.resize(master->readAt(0, bytes.data(), bytes.size()));
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string child = bytes.substr(start, end - start);
+        start = end + 1;
+        if (child.empty() || !fileExists(child)) continue;
+        try {
+            auto file = openFile(child, OpenMode::ReadOnly);
+            ParsedJournal j = parseJournal(*file);
+            if (j.complete && j.master == masterPath) return; // still to be rolled back
+        } catch (const Error&) {
+        }
+    }
+    removeFile(masterPath);
+    syncDirectory(directory);
+}
+
+// Rolls back one journal whose owner is gone; false when a live writer holds it.
+bool recoverJournal(const std::string& directory, const std::string& path) {
+    std::unique_ptr<File> file;
+    try {
+        file = openFile(path, OpenMode::ReadWrite);
+    } catch (const Error& e) {
+        if (e.code() == ErrorCode::NotFound) return true; // committed meanwhile
+        throw;
+    }
+    if (!file->tryLock(0, 1, LockKind::Exclusive)) return false;
+    if (!stillLinked(*file, path)) return true;
+    ParsedJournal j = parseJournal(*file);
+    // An incomplete journal was cut off before any file was written; a journal whose master is
+    // gone belongs to a transaction that committed.
+    bool rollBack = j.complete && (j.master.empty() || fileExists(j.master));
+    if (rollBack) {
+        applyJournal(directory, j);
+        ++epoch;
+    }
+    removeFile(path);
+    syncDirectory(directory);
+    if (!j.master.empty()) removeMasterWhenDone(directoryOf(j.master), j.master);
+    return true;
+}
+
+} // namespace
+
+struct FileState {
+    std::string path;
+    File* io = nullptr;                      // the handle the commit writes through
+    std::map<uint64_t, std::string> pending; // regions that do not overlap, by offset
+    uint64_t pendingEnd = 0;
+
+    void write(uint64_t offset, const char* data, size_t n) {
+        if (n == 0) return;
+        uint64_t end = offset + n;
+        pendingEnd = std::max(pendingEnd, end);
+        auto same = pending.find(offset);
+        if (same != pending.end() && same->second.size() >= n) {
+            std::memcpy(same->second.data(), data, n);
+            return;
+        }
+        auto it = pending.lower_bound(offset);
+        if (it != pending.begin()) {
+            auto prev = std::prev(it);
+            uint64_t prevEnd = prev->first + prev->second.size();
+            if (prevEnd >= end) {
+                std::memcpy(prev->second.data() + (offset - prev->first), data, n);
+                return;
+            }
+            if (prevEnd > offset) prev->second.resize(offset - prev->first);
+        }
+        while (it != pending.end() && it->first < end) {
+            uint64_t itEnd = it->first + it->second.size();
+            if (itEnd <= end) {
+                it = pending.erase(it);
+                continue;
+            }
+            std::string rest = it->second.substr(end - it->first);
+            pending.erase(it);
+            pending.emplace(end, std::move(rest));
+            break;
+        }
+        pending.emplace(offset, std::string(data, n));
+    }
+
+    // Lays the pending regions over bytes read from [offset, offset + n).
+    void overlay(uint64_t offset, char* out, size_t n) const {
+        uint64_t end = offset + n;
+        auto it = pending.upper_bound(offset);
+        if (it != pending.begin()) --it;
+        for (; it != pending.end() && it->first < end; ++it) {
+            uint64_t from = std::max(offset, it->first);
+            uint64_t to = std::min(end, it->first + it->second.size());
+            if (from < to)
+                std::memcpy(out + (from - offset), it->second.data() + (from - it->first),
+                            to - from);
+        }
+    }
+
+    // Adjacent pending regions joined, each clipped to [0, limit).
+    std::vector<std::pair<uint64_t, std::string>> runs(uint64_t limit) const {
+        std::vector<std::pair<uint64_t, std::string>> out;
+        for (const auto& [offset, bytes] : pending) {
+            if (offset >= limit) break;
+            size_t n = static_cast<size_t>(std::min<uint64_t>(bytes.size(), limit - offset));
+            if (!out.empty() && out.back().first + out.back().second.size() == offset &&
+                out.back().second.size() < kRunLimit)
+                out.back().second.append(bytes, 0, n);
+            else
+                out.emplace_back(offset, bytes.substr(0, n));
+        }
+        return out;
+    }
+};
+
+struct Journal {
+    std::string directory;
+    std::string path;
+    std::unique_ptr<File> file;
+};
+
+struct HeldLock {
+    File* io = nullptr;    // the handle holding the system lock
+    bool released = false; // its owner asked to release it; done at the end
+};
+
+class TxCore {
+public:
+    explicit TxCore(Durability durability) : durability_(durability) {}
+    ~TxCore() {
+        try {
+            releaseLocks();
+        } catch (...) {
+        }
+    }
+
+    bool doomed = false;
+
+    FileState* find(const FileId& id) {
+        auto it = files_.find(id);
+        return it == files_.end() ? nullptr : &it->second;
+    }
+
+    FileState& state(File& inner, const FileId& id) {
+        auto it = files_.find(id);
+        if (it != files_.end()) return it->second;
+        enter(directoryOf(inner.path()));
+        FileState& s = files_[id];
+        s.path = inner.path();
+        s.io = &inner;
+        return s;
+    }
+
+    // Before the first change in a directory: journals dead writers left there are rolled back.
+    void enter(const std::string& directory) {
+        if (entered_.insert(directory).second) recoverDirectory(directory);
+    }
+
+    HeldLock* held(const FileId& id, Range range) {
+        auto it = locks_.find({id, range});
+        return it == locks_.end() ? nullptr : &it->second;
+    }
+    void hold(const FileId& id, Range range, File* io, bool released) {
+        locks_[{id, range}] = {io, released};
+    }
+
+    bool uses(const File* io) const {
+        for (const auto& [id, s] : files_)
+            if (s.io == io) return true;
+        for (const auto& [key, l] : locks_)
+            if (l.io == io) return true;
+        return false;
+    }
+    void adopt(std::unique_ptr<File> file) { adopted_.push_back(std::move(file)); }
+
+    void commit();
+    void drop() {
+        bool any = false;
+        for (auto& [id, s] : files_)
+            any = any || !s.pending.empty();
+        files_.clear();
+        if (any) ++epoch;
+    }
+    void releaseLocks() {
+        auto locks = std::move(locks_);
+        locks_.clear();
+        for (const auto& [key, l] : locks)
+            if (l.released) l.io->unlock(key.second.first, key.second.second);
+        adopted_.clear();
+    }
+
+private:
+    void emptyJournal(Journal& j);
+    void writeJournal(Journal& j, const std::vector<FileState*>& states, const std::string& master);
+    void finishFiles(std::map<std::string, std::vector<FileState*>>& byDirectory);
+
+    Durability durability_;
+    std::map<FileId, FileState> files_;
+    std::map<std::pair<FileId, Range>, HeldLock> locks_;
+    std::vector<std::unique_ptr<File>>
+        adopted_; // handles closed while their locks or writes still count
+    std::set<std::string> entered_;
+};
+
+// Journals stay open between commits: one per directory a thread of this process commits in,
+// locked for as long as it lives, emptied at each commit point and removed at exit. A journal
+// nobody holds a lock on belongs to a dead process.
+class JournalPool {
+public:
+    static JournalPool& instance() {
+        static JournalPool pool;
+        return pool;
+    }
+    ~JournalPool() {
+        for (auto& j : free_) {
+            try {
+                removeFile(j->path);
+            } catch (...) {
+            }
+        }
+    }
+    std::unique_ptr<Journal> take(const std::string& directory) {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            for (auto it = free_.begin(); it != free_.end(); ++it) {
+                if ((*it)->directory != directory) continue;
+                auto j = std::move(*it);
+                free_.erase(it);
+                return j;
+            }
+        }
+        return create(directory, kJournalSuffix);
+    }
+    void give(std::unique_ptr<Journal> j) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        free_.push_back(std::move(j));
+    }
+
+    static std::unique_ptr<Journal> create(const std::string& directory, const char* suffix) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            auto j = std::make_unique<Journal>();
+            j->directory = directory;
+            j->path = joinPath(absolute(directory), randomToken() + suffix);
+            try {
+                j->file = openFile(j->path, OpenMode::CreateNew);
+            } catch (const Error& e) {
+                if (e.code() == ErrorCode::AlreadyExists) continue;
+                throw;
+            }
+            // Someone rolling back leftovers may have taken a journal this young for a dead one
+            // and removed it; then it is made again under a new name.
+            if (j->file->tryLock(0, 1, LockKind::Exclusive) && stillLinked(*j->file, j->path)) {
+                syncDirectory(directory);
+                return j;
+            }
+        }
+        throw Error(ErrorCode::Io, "Nie można założyć dziennika transakcji", directory);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Journal>> free_;
+};
+
+void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
+                          const std::string& master) {
+    std::string out(kMagic, sizeof kMagic);
+    putInt(out, master.size(), 2);
+    out += master;
+    for (FileState* s : states) {
+        uint64_t size = s->io->size();
+        std::string name = baseName(s->path);
+        out += 'F';
+        putInt(out, name.size(), 2);
+        out += name;
+        putInt(out, size, 8);
+        for (auto& [offset, bytes] : s->runs(size)) {
+            // The run's own bytes are replaced by what the file holds now.
+            if (s->io->readAt(offset, bytes.data(), bytes.size()) != bytes.size())
+                throw Error(ErrorCode::Io, "Plik krótszy niż podał jego rozmiar", s->path);
+            out += 'B';
+            putInt(out, offset, 8);
+            putInt(out, bytes.size(), 4);
+            out += bytes;
+        }
+    }
+    uint64_t sum = fnv1a(out);
+    out += 'E';
+    putInt(out, sum, 8);
+    j.file->writeAt(0, out.data(), out.size());
+    if (durability_ == Durability::Sync) j.file->sync();
+}
+
+void TxCore::finishFiles(std::map<std::string, std::vector<FileState*>>& byDirectory) {
+    for (auto& [directory, states] : byDirectory)
+        for (FileState* s : states)
+            for (const auto& [offset, bytes] : s->runs(UINT64_MAX))
+                s->io->writeAt(offset, bytes.data(), bytes.size());
+    if (durability_ == Durability::Sync)
+        for (auto& [directory, states] : byDirectory)
+            for (FileState* s : states)
+                s->io->sync();
+}
+
+void TxCore::emptyJournal(Journal& j) {
+    j.file->truncate(0);
+    if (durability_ == Durability::Sync) j.file->sync();
+}
+
+void TxCore::commit() {
+    if (doomed)
+        throw Error(ErrorCode::WrongState,
+                    "Transakcja wycofana: jeden z jej kroków się nie powiódł");
+    std::map<std::string, std::vector<FileState*>> byDirectory;
+    for (auto& [id, s] : files_)
+        if (!s.pending.empty()) byDirectory[directoryOf(s.path)].push_back(&s);
+    if (byDirectory.empty()) return;
+    bool sync = durability_ == Durability::Sync;
+    std::vector<std::unique_ptr<Journal>> journals;
+    std::unique_ptr<Journal> master;
+    auto giveBack = [&] {
+        for (auto& j : journals)
+            JournalPool::instance().give(std::move(j));
+        journals.clear();
+    };
+    try {
+        // Journals first, each whole and synced, before any file is touched. With several
+        // directories a master lists them; its removal is the one commit point of them all.
+        if (byDirectory.size() > 1)
+            master = JournalPool::create(byDirectory.begin()->first, kMasterSuffix);
+        for (auto& [directory, states] : byDirectory) {
+            journals.push_back(JournalPool::instance().take(directory));
+            writeJournal(*journals.back(), states, master ? master->path : std::string());
+        }
+        if (master) {
+            std::string list;
+            for (auto& j : journals)
+                list += j->path + "\n";
+            master->file->writeAt(0, list.data(), list.size());
+            if (sync) master->file->sync();
+        }
+    } catch (...) {
+        for (auto& j : journals)
+            emptyJournal(*j);
+        if (master) removeFile(master->path);
+        giveBack();
+        throw;
+    }
+    try {
+        finishFiles(byDirectory);
+    } catch (...) {
+        // The files are part-written: the journals put them back now (or at the next open).
+        for (auto& j : journals) {
+            applyJournal(j->directory, parseJournal(*j->file));
+            emptyJournal(*j);
+        }
+        if (master) removeFile(master->path);
+        giveBack();
+        ++epoch;
+        throw;
+    }
+    // The commit point: the master, or the only journal, is emptied.
+    if (master) {
+        removeFile(master->path);
+        if (sync) syncDirectory(byDirectory.begin()->first);
+    }
+    for (auto& j : journals)
+        emptyJournal(*j);
+    giveBack();
+    files_.clear();
+}
+
+namespace {
+thread_local TxCore* tlsCore = nullptr;
+thread_local Transaction* tlsCurrent = nullptr;
+} // namespace
+
+// A file whose writes and locks follow the thread's transaction.
+class TxFile : public File {
+public:
+    explicit TxFile(std::unique_ptr<File> inner) : inner_(std::move(inner)), id_(inner_->id()) {}
+    ~TxFile() override {
+        if (tlsCore && tlsCore->uses(inner_.get())) tlsCore->adopt(std::move(inner_));
+    }
+
+    size_t readAt(uint64_t offset, void* buffer, size_t size) override {
+        FileState* s = tlsCore ? tlsCore->find(id_) : nullptr;
+        if (!s) return inner_->readAt(offset, buffer, size);
+        uint64_t end = std::max(inner_->size(), s->pendingEnd);
+        if (offset >= end) return 0;
+        size_t want = static_cast<size_t>(std::min<uint64_t>(size, end - offset));
+        auto* out = static_cast<char*>(buffer);
+        size_t got = inner_->readAt(offset, out, want);
+        if (got < want) std::memset(out + got, 0, want - got);
+        s->overlay(offset, out, want);
+        return want;
+    }
+
+    void writeAt(uint64_t offset, const void* buffer, size_t size) override {
+        if (!tlsCore) return inner_->writeAt(offset, buffer, size);
+        tlsCore->state(*inner_, id_).write(offset, static_cast<const char*>(buffer), size);
+    }
+
+    uint64_t size() override {
+        FileState* s = tlsCore ? tlsCore->find(id_) : nullptr;
+        return s ? std::max(inner_->size(), s->pendingEnd) : inner_->size();
+    }
+
+    void truncate(uint64_t size) override {
+        if (tlsCore) throw Error(ErrorCode::WrongState, "Skracanie pliku w transakcji", path());
+        inner_->truncate(size);
+    }
+
+    void sync() override {
+        if (!tlsCore) inner_->sync();
+    }
+
+    bool tryLock(uint64_t offset, uint64_t length, LockKind kind) override {
+        Range range{offset, length};
+        if (tlsCore) {
+            if (HeldLock* h = tlsCore->held(id_, range)) {
+                // Held by this transaction: granted again to the handle holding it, or to any
+                // handle once its holder let it go.
+                if (h->io == inner_.get()) {
+                    h->released = false;
+                    return true;
+                }
+                return h
+                    ->released; // the system lock stays with its holder, who releases it at the end
+            }
+            if (kind == LockKind::Exclusive) tlsCore->enter(directoryOf(path()));
+        }
+        if (!inner_->tryLock(offset, length, kind)) return false;
+        kinds_[range] = kind;
+        if (tlsCore && kind == LockKind::Exclusive) tlsCore->hold(id_, range, inner_.get(), false);
+        return true;
+    }
+
+    void unlock(uint64_t offset, uint64_t length) override {
+        Range range{offset, length};
+        auto kind = kinds_.find(range);
+        if (tlsCore) {
+            if (HeldLock* h = tlsCore->held(id_, range)) {
+                if (h->io == inner_.get()) h->released = true;
+                if (kind != kinds_.end()) kinds_.erase(kind);
+                return;
+            }
+            if (kind != kinds_.end() && kind->second == LockKind::Exclusive) {
+                // Taken before the transaction, let go inside it: kept until the end.
+                tlsCore->hold(id_, range, inner_.get(), true);
+                kinds_.erase(kind);
+                return;
+            }
+        }
+        if (kind != kinds_.end()) kinds_.erase(kind);
+        inner_->unlock(offset, length);
+    }
+
+    const std::string& path() const override { return inner_->path(); }
+    FileId id() override { return id_; }
+
+private:
+    std::unique_ptr<File> inner_;
+    FileId id_;
+    std::map<Range, LockKind> kinds_;
+};
+
+} // namespace detail
+
+using detail::tlsCore;
+using detail::tlsCurrent;
+
+Durability defaultDurability() {
+    static const Durability value = [] {
+        const char* v = std::getenv("XBENGINE_DURABILITY");
+        return v && std::string(v) == "deferred" ? Durability::Deferred : Durability::Sync;
+    }();
+    return value;
+}
+
+Transaction::Transaction() : Transaction(defaultDurability()) {}
+
+Transaction::Transaction(Durability durability) : outer_(tlsCurrent) {
+    if (!outer_) {
+        core_ = std::make_unique<detail::TxCore>(durability);
+        tlsCore = core_.get();
+    }
+    tlsCurrent = this;
+}
+
+Transaction::~Transaction() {
+    if (!done_) {
+        if (outer_) {
+            if (tlsCore) tlsCore->doomed = true;
+        } else {
+            try {
+                rollback();
+            } catch (...) {
+            }
+        }
+    }
+    tlsCurrent = outer_;
+}
+
+Transaction* Transaction::current() {
+    return tlsCurrent;
+}
+
+void Transaction::finish() {
+    done_ = true;
+    if (!core_) return;
+    tlsCore = nullptr; // the locks are released and the handles closed outside the transaction
+    core_.reset();
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    if (outer_) {
+        done_ = true;
+        return;
+    }
+    try {
+        core_->commit();
+    } catch (...) {
+        core_->drop();
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void Transaction::rollback() {
+    if (done_) return;
+    if (outer_) {
+        if (tlsCore) tlsCore->doomed = true;
+        done_ = true;
+        return;
+    }
+    core_->drop();
+    finish();
+}
+
+std::unique_ptr<File> journaled(std::unique_ptr<File> file) {
+    if (!file || !file->id().real) return file;
+    return std::make_unique<detail::TxFile>(std::move(file));
+}
+
+void recoverDirectory(const std::string& directory) {
+    for (const auto& name : filesEndingWith(directory, detail::kJournalSuffix)) {
+        try {
+            detail::recoverJournal(directory, detail::joinPath(directory, name));
+        } catch (const Error& e) {
+            // A read-only directory or share: whoever can write there rolls it back.
+            if (e.code() != ErrorCode::Io) throw;
+        }
+    }
+    // A master whose journals are all gone (a commit cut off before it wrote them) is removed.
+    for (const auto& name : filesEndingWith(directory, detail::kMasterSuffix)) {
+        try {
+            detail::removeMasterWhenDone(directory, detail::joinPath(directory, name));
+        } catch (const Error&) {
+        }
+    }
+}
+
+uint64_t rollbackEpoch() {
+    return detail::epoch.load();
+}
+
+} // namespace xb
