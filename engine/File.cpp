@@ -111,6 +111,7 @@ public:
     }
 
     const std::string& path() const override { return path_; }
+    void setPath(std::string path) override { path_ = std::move(path); }
 
     FileId id() override {
         struct stat st {};
@@ -181,6 +182,11 @@ void replaceFile(const std::string& from, const std::string& to) {
     crashPoint();
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw Error(ErrorCode::Io, osMessage("Nie można zastąpić pliku"), to);
+}
+
+void linkFile(const std::string& from, const std::string& to) {
+    crashPoint();
+    if (::link(from.c_str(), to.c_str()) != 0) throw Error(ErrorCode::Io, osMessage("Nie można utworzyć kopii pliku"), to);
 }
 
 std::string directoryOf(const std::string& path) {

@@ -41,6 +41,8 @@ public:
     virtual bool tryLock(uint64_t offset, uint64_t length, LockKind kind) = 0;
     virtual void unlock(uint64_t offset, uint64_t length) = 0;
     virtual const std::string& path() const = 0;
+    // The name the file goes by from now on (it was renamed, or is about to be).
+    virtual void setPath(std::string path) = 0;
     virtual FileId id() = 0;
 };
 
@@ -62,6 +64,7 @@ public:
     bool tryLock(uint64_t, uint64_t, LockKind) override { return true; }
     void unlock(uint64_t, uint64_t) override {}
     const std::string& path() const override { return name_; }
+    void setPath(std::string path) override { name_ = std::move(path); }
     FileId id() override { return {0, reinterpret_cast<uintptr_t>(this), false}; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
@@ -86,5 +89,7 @@ void crashPoint();
 void removeFile(const std::string& path);
 // Replaces `to` by `from` atomically (rename).
 void replaceFile(const std::string& from, const std::string& to);
+// Gives the file `from` a second name `to` (a hard link).
+void linkFile(const std::string& from, const std::string& to);
 
 } // namespace xb

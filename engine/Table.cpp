@@ -256,6 +256,7 @@ void Table::addFields(const std::string& path, const std::vector<FieldDef>& adde
     validateFieldDefs(fields);
     auto newSchema = std::make_shared<Schema>(fields, table->schema().codePage());
     int oldLength = table->schema().recordLength();
+    Transaction transaction;
     table->rewriteAll(fields, [&](Table& target) {
         std::vector<Record> batch;
         table->scan([&](uint32_t, const char* bytes) {
@@ -270,6 +271,7 @@ void Table::addFields(const std::string& path, const std::vector<FieldDef>& adde
         });
         target.appendMany(batch);
     });
+    transaction.commit();
 }
 
 void Table::setStructuralIndexFlag(bool on) {
@@ -463,8 +465,10 @@ IndexSet& Table::indexSet() {
 void Table::createTag(const std::string& tag, const std::string& expression, const std::string& condition) {
     requireWritable();
     requireExclusive("Tworzenie indeksu");
+    Transaction transaction;  // the new .cdx and the table's flag for it come together
     indexSet().createTag(*this, tag, expression, condition, OrderOptions{});
     if (!hasStructuralIndex()) setStructuralIndexFlag(true);
+    transaction.commit();
 }
 
 bool Table::deleteTag(const std::string& tag) {
@@ -476,7 +480,9 @@ bool Table::deleteTag(const std::string& tag) {
 void Table::createNtx(const std::string& path, const std::string& expression, const std::string& condition) {
     requireWritable();
     requireExclusive("Tworzenie indeksu");
+    Transaction transaction;
     indexSet().createNtx(*this, path, expression, condition, OrderOptions{});
+    transaction.commit();
 }
 
 void Table::openNtx(const std::string& path) { indexSet().openNtx(path); }
@@ -484,7 +490,10 @@ void Table::openNtx(const std::string& path) { indexSet().openNtx(path); }
 void Table::reindex() {
     requireWritable();
     requireExclusive("Odbudowa indeksów");
-    if (indexes_) indexes_->rebuild(*this);
+    if (!indexes_) return;
+    Transaction transaction;
+    indexes_->rebuild(*this);
+    transaction.commit();
 }
 
 void Table::dropStructuralIndex() {
@@ -552,8 +561,11 @@ void Table::readRecords(const std::vector<uint32_t>& recnos, const std::function
 
 void Table::rewriteAll(const std::vector<FieldDef>& fields, const std::function<void(Table& target)>& fill) {
     requireExclusive("Przebudowa tabeli");
-    // The new contents go to a temporary file that replaces the table in one rename,
-    // so a crash leaves either the old table or the new one, never a mixture.
+    // The new contents go to a temporary file that replaces the table in one rename at the
+    // commit of the caller's transaction (with the index files rebuilt for it), so a crash
+    // leaves either the old table and indexes or the new ones, never a mixture.
+    Transaction* transaction = Transaction::current();
+    if (!transaction) throw Error(ErrorCode::WrongState, "Przebudowa tabeli poza transakcją", file_->path());
     std::string temp = tempPathFor(file_->path());
     removeFile(temp);
     try {
@@ -574,9 +586,11 @@ void Table::rewriteAll(const std::vector<FieldDef>& fields, const std::function<
         std::unique_ptr<Table> target(new Table(std::move(tempFile), options));  // holds its exclusive open lock
         fill(*target);
         target->file().sync();
-        replaceFile(temp, file_->path());
+        std::string path = file_->path();
+        transaction->replace(temp, path);
         unlockAll();
         file_ = journaled(std::move(target->file_));
+        file_->setPath(path);
         header_ = target->header_;
         schema_ = target->schema_;
         target->openLockHeld_ = false;
@@ -590,6 +604,7 @@ void Table::pack() {
     requireWritable();
     requireExclusive("Pakowanie tabeli");
     std::vector<FieldDef> fields(schema_->fields().begin(), schema_->fields().end());
+    Transaction transaction;
     rewriteAll(fields, [this](Table& target) {
         std::vector<Record> batch;
         scan([&](uint32_t, const char* bytes) {
@@ -603,16 +618,17 @@ void Table::pack() {
         target.appendMany(batch);
     });
     if (indexes_) indexes_->rebuild(*this);
+    transaction.commit();
 }
 
 void Table::zap() {
     requireWritable();
     requireExclusive("Usunięcie wszystkich rekordów");
-    writeCount(0);
-    char eof = 0x1A;
-    file_->writeAt(header_.headerLength, &eof, 1);
-    file_->truncate(header_.headerLength + 1u);
+    std::vector<FieldDef> fields(schema_->fields().begin(), schema_->fields().end());
+    Transaction transaction;
+    rewriteAll(fields, [](Table&) {});
     if (indexes_) indexes_->rebuild(*this);
+    transaction.commit();
 }
 
 uint32_t copyRecords(Table& from, Table& to) {

@@ -107,6 +107,11 @@ struct ParsedJournal {
         std::vector<Region> regions;
     };
     std::vector<Target> targets;
+    struct Replacement {
+        std::string target, backup, temp;
+        bool existed = false;
+    };
+    std::vector<Replacement> replacements;
 };
 
 ParsedJournal parseJournal(File& file) {
@@ -135,6 +140,17 @@ ParsedJournal parseJournal(File& file) {
             size_t n = r.get(4);
             if (!r.has(n)) return j;
             j.targets.back().regions.push_back({offset, r.take(n)});
+        } else if (kind == 'R') {
+            ParsedJournal::Replacement rep;
+            for (std::string* name : {&rep.target, &rep.backup, &rep.temp}) {
+                if (!r.has(2)) return j;
+                size_t n = r.get(2);
+                if (!r.has(n)) return j;
+                *name = r.take(n);
+            }
+            if (!r.has(1)) return j;
+            rep.existed = r.get(1) != 0;
+            j.replacements.push_back(std::move(rep));
         } else if (kind == 'E') {
             size_t body = r.pos() - 1;
             if (!r.has(8)) return j;
@@ -159,6 +175,17 @@ bool stillLinked(File& file, const std::string& path) {
 
 // Puts back the old bytes a complete journal holds. The journal is removed by the caller.
 void applyJournal(const std::string& directory, const ParsedJournal& j) {
+    // Files replaced whole get their old selves back (kept under a second name until the commit).
+    for (const auto& rep : j.replacements) {
+        std::string target = joinPath(directory, rep.target);
+        std::string backup = joinPath(directory, rep.backup);
+        if (fileExists(backup))
+            replaceFile(backup, target);
+        else if (!rep.existed && fileExists(target))
+            removeFile(target);
+        std::string temp = joinPath(directory, rep.temp);
+        if (fileExists(temp)) removeFile(temp);
+    }
     for (const auto& t : j.targets) {
         std::unique_ptr<File> target;
         try {
@@ -298,6 +325,10 @@ struct FileState {
     }
 };
 
+struct Replacement {
+    std::string temp, target;
+};
+
 struct Journal {
     std::string directory;
     std::string path;
@@ -358,8 +389,20 @@ public:
     }
     void adopt(std::unique_ptr<File> file) { adopted_.push_back(std::move(file)); }
 
+    void replace(std::string temp, std::string target) {
+        enter(directoryOf(target));
+        replacements_.push_back({std::move(temp), std::move(target)});
+    }
+
     void commit();
     void drop() {
+        for (const auto& r : replacements_) {
+            try {
+                removeFile(r.temp);
+            } catch (...) {
+            }
+        }
+        replacements_.clear();
         bool any = false;
         for (auto& [id, s] : files_)
             any = any || !s.pending.empty();
@@ -377,11 +420,14 @@ public:
 private:
     void emptyJournal(Journal& j);
     void writeJournal(Journal& j, const std::vector<FileState*>& states, const std::string& master);
+    void replaceFiles(const std::string& directory);
+    void removeBackups();
     void finishFiles(std::map<std::string, std::vector<FileState*>>& byDirectory);
 
     Durability durability_;
     std::map<FileId, FileState> files_;
     std::map<std::pair<FileId, Range>, HeldLock> locks_;
+    std::vector<Replacement> replacements_;
     std::vector<std::unique_ptr<File>>
         adopted_; // handles closed while their locks or writes still count
     std::set<std::string> entered_;
@@ -469,6 +515,16 @@ void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
             out += bytes;
         }
     }
+    for (const auto& rep : replacements_) {
+        if (directoryOf(rep.target) != j.directory) continue;
+        out += 'R';
+        for (const std::string& name :
+             {baseName(rep.target), baseName(rep.target) + ".old", baseName(rep.temp)}) {
+            putInt(out, name.size(), 2);
+            out += name;
+        }
+        out += static_cast<char>(fileExists(rep.target) ? 1 : 0);
+    }
     uint64_t sum = fnv1a(out);
     out += 'E';
     putInt(out, sum, 8);
@@ -487,6 +543,27 @@ void TxCore::finishFiles(std::map<std::string, std::vector<FileState*>>& byDirec
                 s->io->sync();
 }
 
+// The old file keeps a second name until the commit point, so a rollback can put it back.
+void TxCore::replaceFiles(const std::string& directory) {
+    bool any = false;
+    for (const auto& rep : replacements_) {
+        if (directoryOf(rep.target) != directory) continue;
+        if (fileExists(rep.target)) {
+            removeFile(rep.target + ".old");
+            linkFile(rep.target, rep.target + ".old");
+        }
+        replaceFile(rep.temp, rep.target);
+        any = true;
+    }
+    if (any) syncDirectory(directory);
+}
+
+void TxCore::removeBackups() {
+    for (const auto& rep : replacements_)
+        removeFile(rep.target + ".old");
+    replacements_.clear();
+}
+
 void TxCore::emptyJournal(Journal& j) {
     j.file->truncate(0);
     if (durability_ == Durability::Sync) j.file->sync();
@@ -499,6 +576,8 @@ void TxCore::commit() {
     std::map<std::string, std::vector<FileState*>> byDirectory;
     for (auto& [id, s] : files_)
         if (!s.pending.empty()) byDirectory[directoryOf(s.path)].push_back(&s);
+    for (const auto& rep : replacements_)
+        byDirectory[directoryOf(rep.target)];
     if (byDirectory.empty()) return;
     bool sync = durability_ == Durability::Sync;
     std::vector<std::unique_ptr<Journal>> journals;
@@ -532,6 +611,8 @@ void TxCore::commit() {
         throw;
     }
     try {
+        for (auto& [directory, states] : byDirectory)
+            replaceFiles(directory);
         finishFiles(byDirectory);
     } catch (...) {
         // The files are part-written: the journals put them back now (or at the next open).
@@ -553,6 +634,7 @@ void TxCore::commit() {
         emptyJournal(*j);
     giveBack();
     files_.clear();
+    removeBackups();
 }
 
 namespace {
@@ -642,6 +724,7 @@ public:
     }
 
     const std::string& path() const override { return inner_->path(); }
+    void setPath(std::string path) override { inner_->setPath(std::move(path)); }
     FileId id() override { return id_; }
 
 private:
@@ -712,6 +795,11 @@ void Transaction::commit() {
         throw;
     }
     finish();
+}
+
+void Transaction::replace(const std::string& temp, const std::string& target) {
+    if (!tlsCore) throw Error(ErrorCode::WrongState, "Zastąpienie pliku poza transakcją", target);
+    tlsCore->replace(temp, target);
 }
 
 void Transaction::rollback() {

@@ -50,6 +50,10 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Puts the finished file `temp` in the place of `target` at commit (a rename, undone by a
+    // rollback: the old file keeps a second name, target + ".old", until the commit point).
+    // `temp` must be synced and lie in the directory of `target`.
+    void replace(const std::string& temp, const std::string& target);
     // Drops every change made so far (the outermost transaction only; a nested one dooms it).
     void rollback();
     bool nested() const { return outer_ != nullptr; }

@@ -2,9 +2,11 @@
 
 #include "../Error.h"
 #include "../Table.h"
+#include "../Transaction.h"
 
 #include <algorithm>
 #include <cctype>
+#include <unistd.h>
 
 namespace xb {
 
@@ -21,6 +23,38 @@ void validateTagName(const std::string& name) {
     bool ok = !name.empty() && name.size() <= 10 && std::isalpha(static_cast<unsigned char>(name[0]));
     for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     if (!ok) throw Error(ErrorCode::BadValue, "Niepoprawna nazwa tagu '" + name + "' (do 10 liter, cyfr lub _)");
+}
+
+// A new index file is built beside the old one and put in its place when the caller's
+// transaction commits: until then the old one stays whole and usable, and a crash leaves one
+// or the other, never a file half-written. Returns the new file's temporary name.
+std::string buildBeside(const std::string& path, bool copyOld, const std::function<void(const std::string&)>& build) {
+    std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    removeFile(temp);
+    try {
+        if (copyOld) {
+            auto old = openFile(path, OpenMode::ReadOnly);
+            std::string bytes(old->size(), '\0');
+            bytes.resize(old->readAt(0, bytes.data(), bytes.size()));
+            openFile(temp, OpenMode::CreateNew)->writeAt(0, bytes.data(), bytes.size());
+        }
+        build(temp);
+        openFile(temp, OpenMode::ReadWrite)->sync();
+        Transaction* tx = Transaction::current();
+        if (!tx) throw Error(ErrorCode::WrongState, "Budowa indeksu poza transakcją", path);
+        tx->replace(temp, path);
+    } catch (...) {
+        removeFile(temp);
+        throw;
+    }
+    return temp;
+}
+
+// The built file, opened under the name it gets at commit.
+std::unique_ptr<File> openBuilt(const std::string& temp, const std::string& path, bool readOnly) {
+    auto file = journaled(openFile(temp, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite));
+    file->setPath(path);
+    return file;
 }
 
 void sortEntries(std::vector<IndexEntry>& entries) {
@@ -228,7 +262,10 @@ void IndexSet::openStructural() {
 void IndexSet::openNtx(const std::string& path) {
     for (const auto& n : ntx_)
         if (n.path == path) return;
-    auto file = NtxFile::open(path, readOnly_);
+    addNtx(path, NtxFile::open(path, readOnly_));
+}
+
+void IndexSet::addNtx(const std::string& path, std::unique_ptr<NtxFile> file) {
     NtxFile* raw = file.get();
     OrderInfo info = file->info();
     NtxHeader h = file->header();
@@ -359,13 +396,17 @@ void IndexSet::createTag(Table& table, const std::string& name, const std::strin
     auto order = compile(info.name, IndexFormat::Cdx, nullptr, info);
     if (!order->key) throw Error(ErrorCode::BadValue, order->problem);
     auto entries = expectedEntries(table, {order.get()});
-    if (!cdx_) {
-        std::string path = structuralPath(tablePath_);
-        if (!fileExists(path)) CdxFile::create(path);
-        cdx_ = CdxFile::open(path, readOnly_);
-    }
-    cdx_->addTag({info.name, expression, condition, order->keyLength, order->pad, std::move(entries[0]), options.unique,
-                  options.descending});
+    // A .cdx the table does not announce is a left-over nobody kept up to date: started afresh.
+    bool keep = cdx_ != nullptr;
+    std::string path = keep ? cdx_->path() : structuralPath(tablePath_);
+    std::string temp = buildBeside(path, keep, [&](const std::string& temp) {
+        if (!keep) CdxFile::create(temp);
+        auto cdx = CdxFile::open(openFile(temp, OpenMode::ReadWrite), false);
+        cdx->addTag({info.name, expression, condition, order->keyLength, order->pad, std::move(entries[0]), options.unique,
+                     options.descending});
+    });
+    cdxOrders_.clear();
+    cdx_ = CdxFile::open(openBuilt(temp, path, readOnly_), readOnly_);
     loadCdxOrders();
 }
 
@@ -386,10 +427,12 @@ void IndexSet::createNtx(Table& table, const std::string& path, const std::strin
     auto order = compile("", IndexFormat::Ntx, nullptr, info);
     if (!order->key) throw Error(ErrorCode::BadValue, order->problem);
     auto entries = expectedEntries(table, {order.get()});
+    std::string temp = buildBeside(path, false, [&](const std::string& temp) {
+        NtxFile::create(temp, expression, condition, order->keyLength, order->decimals, entries[0], false, options.unique,
+                        options.descending);
+    });
     closeNtx(path);
-    NtxFile::create(path, expression, condition, order->keyLength, order->decimals, entries[0], true, options.unique,
-                    options.descending);
-    openNtx(path);
+    addNtx(path, NtxFile::open(openBuilt(temp, path, readOnly_), readOnly_));
 }
 
 void IndexSet::rebuild(Table& table) {
@@ -405,10 +448,31 @@ void IndexSet::rebuild(Table& table) {
             {o->name, info.expression, info.condition, o->keyLength, o->pad, std::move(entries[i++]), info.unique, info.descending});
     }
     if (cdx_) {
-        cdx_->rewrite(definitions);
+        std::string path = cdx_->path();
+        uint32_t counter = cdx_->changeCounter();
+        std::string temp = buildBeside(path, false, [&](const std::string& temp) {
+            CdxFile::create(temp);
+            // The change counter goes on from the old file's: it never goes back.
+            uint8_t be[4] = {static_cast<uint8_t>(counter >> 24), static_cast<uint8_t>(counter >> 16),
+                             static_cast<uint8_t>(counter >> 8), static_cast<uint8_t>(counter)};
+            openFile(temp, OpenMode::ReadWrite)->writeAt(8, be, sizeof be);
+            CdxFile::open(openFile(temp, OpenMode::ReadWrite), false)->rewrite(definitions);
+        });
+        cdxOrders_.clear();
+        cdx_ = CdxFile::open(openBuilt(temp, path, readOnly_), readOnly_);
         loadCdxOrders();
     }
-    for (auto& n : ntx_) n.file->rewrite(entries[i++]);
+    std::vector<std::string> ntxPaths;
+    for (auto& n : ntx_) {
+        std::string temp = buildBeside(n.path, true, [&](const std::string& temp) {
+            NtxFile::open(openFile(temp, OpenMode::ReadWrite), false)->rewrite(entries[i]);
+        });
+        ++i;
+        ntxPaths.push_back(temp);
+    }
+    std::vector<Ntx> old = std::move(ntx_);
+    ntx_.clear();
+    for (size_t k = 0; k < old.size(); ++k) addNtx(old[k].path, NtxFile::open(openBuilt(ntxPaths[k], old[k].path, readOnly_), readOnly_));
 }
 
 std::vector<OrderInfo> IndexSet::readDefinitions(const std::string& cdxPath) {

@@ -85,6 +85,8 @@ public:
     bool deleteTag(const std::string& name);
     void createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition,
                    const OrderOptions& options);
+    // Building and rebuilding make new files that replace the old ones when the caller's
+    // transaction commits (Transaction::replace).
     // Rebuilds every open order from the table's records in one scan.
     void rebuild(Table& table);
     // Closes and deletes the structural index file (the caller clears the table's flag).
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<IndexedOrder> compile(std::string name, IndexFormat format, std::unique_ptr<IndexOrder> order,
                                           const OrderInfo& info);
     void loadCdxOrders();
+    void addNtx(const std::string& path, std::unique_ptr<NtxFile> file);
     std::vector<PagedFile*> files();
 
     std::shared_ptr<const Schema> schema_;
