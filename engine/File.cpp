@@ -217,6 +217,17 @@ void syncDirectory(const std::string& directory) {
     if (rc != 0 && errno != EINVAL) throw Error(ErrorCode::Io, osMessage("Błąd zapisu katalogu na dysk"), directory);
 }
 
+void pausePoint(const char* name) {
+    static const std::string wanted = [] {
+        const char* v = std::getenv("XBENGINE_PAUSE_AT");
+        return std::string(v ? v : "");
+    }();
+    if (wanted.empty()) return;
+    size_t colon = wanted.find(':');
+    if (colon == std::string::npos || wanted.compare(0, colon, name) != 0) return;
+    ::usleep(static_cast<useconds_t>(std::atol(wanted.c_str() + colon + 1)) * 1000);
+}
+
 void crashPoint() {
     CrashPoints& p = CrashPoints::instance();
     ++p.calls;

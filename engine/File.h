@@ -86,6 +86,9 @@ void syncDirectory(const std::string& directory);
 // changes a file (write, truncate, sync, create, rename, remove). With the value "count" it
 // prints how many such calls it made when it exits ("xbengine-writes: N" on standard error).
 void crashPoint();
+// A pause for tests of races: with XBENGINE_PAUSE_AT=NAME:MILLISECONDS in the environment the
+// point called `name` sleeps that long.
+void pausePoint(const char* name);
 void removeFile(const std::string& path);
 // Replaces `to` by `from` atomically (rename).
 void replaceFile(const std::string& from, const std::string& to);

@@ -203,9 +203,10 @@ Table::~Table() {
 }
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
-    auto file = openFile(path, options.readOnly && !options.exclusive ? OpenMode::ReadOnly : OpenMode::ReadWrite);
-    // A transaction a dead process left half-written is rolled back before anything is read.
+    // A transaction a dead process left half-written is rolled back before the file is opened
+    // (the rollback may put an older file back in its place).
     recoverDirectory(directoryOf(path));
+    auto file = openFile(path, options.readOnly && !options.exclusive ? OpenMode::ReadOnly : OpenMode::ReadWrite);
     return open(std::move(file), options);
 }
 

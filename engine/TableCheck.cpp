@@ -115,11 +115,13 @@ void checkIndexes(Table& table, const std::vector<std::string>& ntxFiles, std::v
 
 } // namespace
 
-CheckReport checkTable(const std::string& path, int codePage, const std::vector<std::string>& ntxFiles) {
+CheckReport checkTable(const std::string& path, int codePage, const std::vector<std::string>& ntxFiles,
+                       const std::string& password) {
     CheckReport report;
     OpenOptions options;
     options.readOnly = true;
     options.codePage = codePage;
+    options.password = password;
     std::unique_ptr<Table> table;
     try {
         table = Table::open(path, options);
@@ -138,7 +140,8 @@ CheckReport checkTable(const std::string& path, int codePage, const std::vector<
                 std::string_view raw(bytes + f.offset, static_cast<size_t>(f.length));
                 std::string what = badValue(f, raw);
                 if (!what.empty())
-                    report.problems.push_back("rekord " + std::to_string(recno) + ", pole " + f.name + ": " + what);
+                    report.problems.push_back("rekord " + std::to_string(recno) + ", pole " +
+                                              schema.codePage().decode(f.name) + ": " + what);
             }
             return report.problems.size() < kMaxProblems;
         });

@@ -15,6 +15,7 @@ struct CheckReport {
 };
 
 // Throws NotFound / Io when the file cannot be opened; every inconsistency is a problem in the report.
-CheckReport checkTable(const std::string& path, int codePage = 0, const std::vector<std::string>& ntxFiles = {});
+CheckReport checkTable(const std::string& path, int codePage = 0, const std::vector<std::string>& ntxFiles = {},
+                       const std::string& password = {});
 
 } // namespace xb

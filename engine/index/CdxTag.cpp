@@ -292,6 +292,28 @@ void CdxTag::fixUp(std::vector<Step>& path) {
         }
         relink(node.left, false, offsets.front());
         if (level == 0) {
+            // A split root may leave more parts than one branch page takes (a bulk insert into a
+            // small tree): branch levels go in between until the parts fit under one root.
+            size_t cap = cdxBranchCapacity(keyLength_);
+            while (items.size() > cap) {
+                size_t count = (items.size() + cap - 1) / cap;
+                std::vector<uint32_t> pages;
+                for (size_t i = 0; i < count; ++i) pages.push_back(newPage());
+                std::vector<std::pair<IndexEntry, uint32_t>> up;
+                for (size_t i = 0; i < count; ++i) {
+                    CdxNode branch;
+                    branch.attributes = 0;
+                    branch.left = i == 0 ? kCdxNone : pages[i - 1];
+                    branch.right = i + 1 == count ? kCdxNone : pages[i + 1];
+                    for (size_t k = i * items.size() / count; k < (i + 1) * items.size() / count; ++k) {
+                        branch.entries.push_back(items[k].first);
+                        branch.children.push_back(items[k].second);
+                    }
+                    store(pages[i], branch);
+                    up.push_back({branch.entries.back(), pages[i]});
+                }
+                items = std::move(up);
+            }
             CdxNode root;
             root.attributes = 1;
             for (auto& [entry, child] : items) {

@@ -35,6 +35,7 @@ struct Expr {
     bool star = false;      // COUNT(*)
     bool distinct = false;  // COUNT(DISTINCT x)
     size_t position = 0;    // where it starts in the statement, for messages
+    int depth = 1;          // levels of operators below and including this one
     std::vector<std::shared_ptr<Expr>> args;
     std::shared_ptr<Select> subquery;  // IN (SELECT ...)
     // Bound by the executor (a statement is bound again each time it runs):

@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 #include "../MemoFile.h"
+#include "../Transaction.h"
 #include "../PathCase.h"
 #include "../Table.h"
 #include "../index/IndexSet.h"
@@ -1355,6 +1356,25 @@ void lockAll(Target& t) {
     }
 }
 
+// The search ran before the locks: a record another desktop changed in between is tested again
+// under its lock and left out when it no longer meets the condition.
+void keepStillMatching(const Statement& s, Target& t, const std::string& directory, const Parameters& parameters,
+                       const std::string& password) {
+    if (!s.where) return;
+    auto select = oneTableSelect(s, {s.where});
+    select->where = nullptr;
+    SelectRun test(*select, directory, parameters, password);
+    test.prepareForRecords();
+    std::vector<uint32_t> kept;
+    for (uint32_t recno : t.recnos) {
+        Record r = t.table->read(recno);
+        Value v = test.projectRecord(r.bytes().data(), recno)[0];
+        const bool* yes = std::get_if<bool>(&v);
+        if (yes && *yes) kept.push_back(recno);
+    }
+    t.recnos = std::move(kept);
+}
+
 } // namespace
 
 size_t Executor::update(const Statement& s) {
@@ -1371,8 +1391,12 @@ size_t Executor::update(const Statement& s) {
     auto select = oneTableSelect(s, values);
     SelectRun compute(*select, directory_, parameters_, password_);
     compute.prepareForRecords();
+    pausePoint("sql-before-locks");
+    // One transaction: every record with its keys, or none.
+    Transaction transaction;
     lockAll(t);
     try {
+        keepStillMatching(s, t, directory_, parameters_, password_);
         // Every new record is computed before the first write: an error changes nothing.
         std::vector<Record> changed;
         for (uint32_t recno : t.recnos) {
@@ -1382,6 +1406,7 @@ size_t Executor::update(const Statement& s) {
             changed.push_back(std::move(r));
         }
         for (size_t i = 0; i < t.recnos.size(); ++i) t.table->write(t.recnos[i], changed[i]);
+        transaction.commit();
     } catch (...) {
         t.table->unlockAll();
         throw;
@@ -1392,9 +1417,13 @@ size_t Executor::update(const Statement& s) {
 
 size_t Executor::remove(const Statement& s) {
     Target t = findTargets(s, directory_, parameters_, password_);
+    pausePoint("sql-before-locks");
+    Transaction transaction;
     lockAll(t);
     try {
+        keepStillMatching(s, t, directory_, parameters_, password_);
         for (uint32_t recno : t.recnos) t.table->setDeleted(recno, true);
+        transaction.commit();
     } catch (...) {
         t.table->unlockAll();
         throw;

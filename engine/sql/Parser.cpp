@@ -14,6 +14,11 @@ const char* const kReserved[] = {"SELECT", "FROM", "WHERE", "GROUP", "BY", "HAVI
                                  "ASC", "DESC", "IN", "IS", "NULL", "LIKE", "BETWEEN", "SET", "DISTINCT",
                                  "UPDATE", "DELETE"};
 
+// Nesting the parser follows by recursion (parentheses, NOT, signs, subqueries), and the depth of
+// an operator tree the binder and evaluation walk by recursion: bounded well inside the stack.
+constexpr int kMaxNesting = 200;
+constexpr int kMaxDepth = 1000;
+
 bool reserved(const Token& t) {
     if (t.kind != TokenKind::Identifier) return false;
     for (const char* k : kReserved)
@@ -106,6 +111,7 @@ private:
     }
 
     std::shared_ptr<Select> selectChain() {
+        Nested level(*this);
         auto first = selectCore();
         Select* last = first.get();
         while (accept("UNION")) {
@@ -204,15 +210,40 @@ private:
         return e;
     }
 
+    // Counts one level of recursion for as long as it lives.
+    class Nested {
+    public:
+        explicit Nested(Parser& p) : p_(p) {
+            if (++p_.nesting_ > kMaxNesting)
+                p_.fail("zbyt głębokie zagnieżdżenie (najwyżej " + std::to_string(kMaxNesting) + " poziomów)");
+        }
+        ~Nested() { --p_.nesting_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& p_;
+    };
+
+    void deeper(Expr& e, int below) {
+        e.depth = below + 1;
+        if (e.depth > kMaxDepth)
+            fail("wyrażenie zbyt złożone (najwyżej " + std::to_string(kMaxDepth) + " poziomów działań)");
+    }
+
     ExprPtr binary(const std::string& op, ExprPtr a, ExprPtr b) {
         auto e = make(ExprKind::Binary, a->position);
+        deeper(*e, std::max(a->depth, b->depth));
         e->op = op;
         e->args.push_back(std::move(a));
         e->args.push_back(std::move(b));
         return e;
     }
 
-    ExprPtr expression() { return orExpr(); }
+    ExprPtr expression() {
+        Nested level(*this);
+        return orExpr();
+    }
 
     ExprPtr orExpr() {
         auto e = andExpr();
@@ -229,9 +260,11 @@ private:
     ExprPtr notExpr() {
         if (peek().is("NOT")) {
             size_t p = take().position;
+            Nested level(*this);
             auto e = make(ExprKind::Unary, p);
             e->op = "NOT";
             e->args.push_back(notExpr());
+            deeper(*e, e->args.back()->depth);
             return e;
         }
         return comparison();
@@ -315,9 +348,11 @@ private:
     ExprPtr unary() {
         if (peek().is("-") || peek().is("+")) {
             const Token& t = take();
+            Nested level(*this);
             auto e = make(ExprKind::Unary, t.position);
             e->op = t.text;
             e->args.push_back(unary());
+            deeper(*e, e->args.back()->depth);
             return e;
         }
         return primary();
@@ -412,6 +447,7 @@ private:
 
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int nesting_ = 0;
 };
 
 } // namespace

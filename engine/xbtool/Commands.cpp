@@ -42,8 +42,9 @@ int info(const Arguments& a, std::ostream& out) {
         << "header-length: " << h.headerLength << "\n"
         << "record-length: " << h.recordLength << "\n"
         << "fields: " << t->schema().fieldCount() << "\n";
+    // Field names are bytes of the table's code page; printed as UTF-8 like every other text.
     for (const auto& f : t->schema().fields())
-        out << f.name << " " << static_cast<char>(f.type) << " " << f.length << " " << f.decimals << "\n";
+        out << t->schema().codePage().decode(f.name) << " " << static_cast<char>(f.type) << " " << f.length << " " << f.decimals << "\n";
     return 0;
 }
 
@@ -89,6 +90,7 @@ int create(const Arguments& a, std::ostream& out) {
 int import(const Arguments& a, std::istream& in, std::ostream& out) {
     OpenOptions o;
     o.codePage = a.codePage;
+    o.password = a.password;
     auto t = Table::open(a.table, o);
     const Schema& s = t->schema();
     std::vector<std::string> header;
@@ -113,6 +115,7 @@ int import(const Arguments& a, std::istream& in, std::ostream& out) {
         }
         records.push_back(std::move(r));
     }
+    // One append: one transaction with every key of every tag, synced once.
     t->appendMany(records);
     out << "imported " << records.size() << " records\n";
     return 0;
@@ -122,6 +125,7 @@ std::unique_ptr<Table> openExclusive(const Arguments& a) {
     OpenOptions o;
     o.exclusive = true;
     o.codePage = a.codePage;
+    o.password = a.password;
     return Table::open(a.table, o);
 }
 
@@ -207,10 +211,20 @@ int keysOf(const Arguments& a, std::ostream& out) {
 }
 
 int check(const Arguments& a, std::ostream& out) {
-    CheckReport report = checkTable(a.table, a.codePage, a.rest);
+    CheckReport report = checkTable(a.table, a.codePage, a.rest, a.password);
     for (const auto& problem : report.problems) out << problem << "\n";
     if (report.ok()) out << "OK: " << report.records << " records\n";
     return report.ok() ? 0 : 1;
+}
+
+// Removes the deleted records for good and rebuilds the indexes (the table open exclusively).
+int pack(const Arguments& a, std::ostream& out) {
+    auto t = openExclusive(a);
+    for (const auto& ntx : a.rest) t->openNtx(ntx);
+    uint32_t before = t->recordCount();
+    t->pack();
+    out << "packed " << before << " -> " << t->recordCount() << " records\n";
+    return 0;
 }
 
 } // namespace
@@ -223,8 +237,9 @@ int run(const Arguments& a, std::istream& in, std::ostream& out, std::ostream&) 
     if (a.command == "check") return check(a, out);
     if (a.command == "index") return index(a, out);
     if (a.command == "reindex") return reindex(a, out);
+    if (a.command == "pack") return pack(a, out);
     if (a.command == "keys") return keysOf(a, out);
-    if (a.command == "sql") return sqlCommand(a, out);
+    if (a.command == "sql") return sqlCommand(a, in, out);
     throw Error(ErrorCode::BadValue, "Nieznane polecenie '" + a.command + "'");
 }
 

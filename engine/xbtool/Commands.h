@@ -17,7 +17,7 @@ struct Arguments {
 };
 
 // xbtool sql DIR STATEMENT: a SELECT prints CSV as dump does, UPDATE/DELETE the count.
-int sqlCommand(const Arguments& args, std::ostream& out);
+int sqlCommand(const Arguments& args, std::istream& in, std::ostream& out);
 
 // Returns the exit status; throws xb::Error for errors (status 2).
 int run(const Arguments& args, std::istream& in, std::ostream& out, std::ostream& err);

@@ -4,6 +4,8 @@
 #include "Csv.h"
 
 #include <cmath>
+#include <istream>
+#include <iterator>
 #include <ostream>
 
 namespace xbtool {
@@ -43,13 +45,18 @@ std::string cell(const xb::sql::ResultColumn& c, const xb::Value& v) {
 
 } // namespace
 
-int sqlCommand(const Arguments& a, std::ostream& out) {
+int sqlCommand(const Arguments& a, std::istream& in, std::ostream& out) {
     if (a.rest.empty()) throw xb::Error(xb::ErrorCode::SqlSyntax, "Brak tekstu zapytania");
-    xb::Query q(a.table, a.rest[0]);
+    std::string text = a.rest[0];
+    if (text == "-") {
+        // A statement longer than a command line allows comes on standard input.
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    xb::Query q(a.table, text);
     q.setPassword(a.password);
     for (const auto& [name, value] : a.params) q.setParam(name, parameterValue(value));
 
-    bool isSelect = xb::equalsIgnoreCase(a.rest[0].substr(a.rest[0].find_first_not_of(" \t\r\n("), 6), "SELECT");
+    bool isSelect = xb::equalsIgnoreCase(text.substr(std::min(text.size(), text.find_first_not_of(" \t\r\n(")), 6), "SELECT");
     if (!isSelect) {
         out << q.execute() << "\n";
         return 0;

@@ -22,8 +22,9 @@ const char* kUsage =
     "  xbtool index TABLE TAG EXPRESSION [FOR] [--unique] [--descending]   (tag indeksu .cdx)\n"
     "  xbtool index TABLE --ntx FILE EXPRESSION [FOR] [--unique] [--descending]\n"
     "  xbtool reindex TABLE [FILE.ntx ...]\n"
+    "  xbtool pack TABLE [FILE.ntx ...]             (usuwa rekordy oznaczone do usunięcia)\n"
     "  xbtool keys TABLE TAG|FILE.ntx               (CSV: klucz, numer rekordu)\n"
-    "  xbtool sql DIR STATEMENT [--param NAME=VALUE ...]\n"
+    "  xbtool sql DIR STATEMENT|- [--param NAME=VALUE ...]  (- : polecenie ze standardowego wejścia)\n"
     "Każde polecenie przyjmuje --codepage 852|1250, a dla tabel szyfrowanych --password HASŁO.\n";
 
 } // namespace
