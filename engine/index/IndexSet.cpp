@@ -180,14 +180,18 @@ void requireExclusiveWrite(Table& table) {
 void createTag(Table& table, const std::string& tag, const std::string& expression, const std::string& condition,
                const OrderOptions& options) {
     requireExclusiveWrite(table);
+    Transaction transaction;  // the new .cdx and the table's flag for it come together
     table.indexSet().createTag(table, tag, expression, condition, options);
     if (!table.hasStructuralIndex()) table.setStructuralIndexFlag(true);
+    transaction.commit();
 }
 
 void createNtx(Table& table, const std::string& path, const std::string& expression, const std::string& condition,
                const OrderOptions& options) {
     requireExclusiveWrite(table);
+    Transaction transaction;
     table.indexSet().createNtx(table, path, expression, condition, options);
+    transaction.commit();
 }
 
 IndexSet::IndexSet(std::shared_ptr<const Schema> schema, std::string tablePath, bool readOnly)
