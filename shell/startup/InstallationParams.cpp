@@ -19,6 +19,7 @@ void InstallationParams::Read(const IniFile& ini) {
     CyfryNumeruZlecenia = inRange(ini.GetInt(kSection, "CyfryNumeruZlecenia", 6), 1, 6, 6);
     PremieProcentowo = ini.GetBool(kSection, "PremieProcentowo", d.PremieProcentowo);
     DostepSerwisowy = ini.GetBool(kSection, "DostepSerwisowy", d.DostepSerwisowy);
+    WariantCzterobrygadowy = inRange(ini.GetInt(kSection, "WariantCzterobrygadowy", 4), 2, 4, 4);
 }
 
 void InstallationParams::Write(IniFile& ini) const {
@@ -30,6 +31,7 @@ void InstallationParams::Write(IniFile& ini) const {
     ini.SetInt(kSection, "CyfryNumeruZlecenia", CyfryNumeruZlecenia);
     ini.SetBool(kSection, "PremieProcentowo", PremieProcentowo);
     ini.SetBool(kSection, "DostepSerwisowy", DostepSerwisowy);
+    ini.SetInt(kSection, "WariantCzterobrygadowy", WariantCzterobrygadowy);
 }
 
 } // namespace ewidor

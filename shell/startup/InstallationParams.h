@@ -19,6 +19,7 @@ struct InstallationParams {
     // The service sign and the master word of the password change work only where the
     // site switched them on; every use is logged.
     bool DostepSerwisowy = false;
+    int WariantCzterobrygadowy = 4;  // four-brigade rotation variant: 2, 3 or 4
 
     static constexpr const char* kSection = "Instalacja";
 
