@@ -13,12 +13,14 @@
 #include "MaintenanceCommands.h"
 #include "MonthSchedule.h"
 #include "OvertimeCommands.h"
+#include "ScheduleCommands.h"
 #include "StartProgram.h"
 #include "UsersStart.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +33,7 @@ int createDemo(const char* dir) {
     try {
         ewidor::DemoOptions options;
         options.currentYear = QDate::currentDate().year();
+        options.scheduleMonths = std::min(QDate::currentDate().month() + 1, 12);
         ewidor::DemoBuilder(options).Build(dir);
         std::cout << "Utworzono instalację demonstracyjną w "
                   << std::filesystem::absolute(dir).string() << "\n";
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
         ewidor::OvertimeCommands::AddTo(window);
         ewidor::AddCardCommands(window);
         ewidor::CatalogueCommands::AddTo(window);
+        ewidor::AddScheduleCommands(window);
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);

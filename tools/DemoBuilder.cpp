@@ -2,6 +2,7 @@
 
 #include "DemoBonuses.h"
 #include "DemoData.h"
+#include "DemoSchedules.h"
 #include "EventLog.h"
 #include "IniFile.h"
 #include "InstallationParams.h"
@@ -147,6 +148,7 @@ void DemoBuilder::Build(const std::string& dir) const {
             create(def, yearDir, rowsFor(def.name, year), year);
         }
     }
+    FillDemoSchedules(dirOf(root / "BAZY_K"), options_.currentYear, options_.scheduleMonths);
     for (const auto& def : catalogue.referenceFiles()) {
         for (const char* sub : {"IMPORT", "EXPORTCT"})
             create(def, root / sub, rowsFor(def.name, options_.currentYear), options_.currentYear);

@@ -12,6 +12,7 @@ namespace ewidor {
 struct DemoOptions {
     int currentYear = 2026;
     int employees = 60;  // spread over the three groups; a few are dismissed
+    int scheduleMonths = 12;  // months of the current year with schedules
 };
 
 class DemoBuilder {

@@ -1,10 +1,12 @@
 // `ewidor --create-demo DIR` builds a site that xbtool and an independent reader accept,
 // and that start-up takes as a configured installation.
+#include "FHarmMca.h"
 #include "ScriptedPrompter.h"
 #include "Startup.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -140,4 +142,26 @@ TEST_F(DemoSite, HoldsBonusesAndAmountsOfTheMonth) {
     EXPECT_EQ(sql("SELECT NUMER, STAN, LICZBA_DOK FROM Nag_prem"),
               month > 1 ? "0\nNUMER,STAN,LICZBA_DOK\n" + std::to_string(package - 1) + ",Z,4\n" + open
                         : "0\nNUMER,STAN,LICZBA_DOK\n" + open);
+}
+
+// Every group has schedules from January of the previous year on, filled by the
+// standard distribution; the four-brigade employees of the first group work nights.
+TEST_F(DemoSite, SchedulesOfEveryGroup) {
+    ASSERT_EQ(status, 0);
+    const int year = static_cast<int>(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(
+                                                                      std::chrono::system_clock::now())}
+                                          .year());
+    const std::string root = (dir / "BAZY_K").string() + "/";
+    for (int y : {year - 1, year})
+        for (int group : {1, 2, 117}) {
+            FHarmMca schedule;
+            schedule.Load({root, root + "Rok" + std::to_string(y) + "/", group, 1, 'O'});
+            EXPECT_TRUE(schedule.Present()) << y << " " << group;
+        }
+    FHarmMca december;
+    december.Load({root, root + "Rok" + std::to_string(year - 1) + "/", 1, 12, 'O'});
+    int nights = 0;
+    for (const auto& e : december.Entries())
+        for (int d = 1; d <= 31; ++d) nights += e.day(d).night ? 1 : 0;
+    EXPECT_GT(nights, 0);
 }
