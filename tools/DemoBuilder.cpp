@@ -148,7 +148,8 @@ void DemoBuilder::Build(const std::string& dir) const {
             create(def, yearDir, rowsFor(def.name, year), year);
         }
     }
-    FillDemoSchedules(dirOf(root / "BAZY_K"), options_.currentYear, options_.scheduleMonths);
+    if (options_.scheduleMonths > 0)
+        FillDemoSchedules(dirOf(root / "BAZY_K"), options_.currentYear, options_.scheduleMonths);
     for (const auto& def : catalogue.referenceFiles()) {
         for (const char* sub : {"IMPORT", "EXPORTCT"})
             create(def, root / sub, rowsFor(def.name, options_.currentYear), options_.currentYear);

@@ -12,7 +12,7 @@ namespace ewidor {
 struct DemoOptions {
     int currentYear = 2026;
     int employees = 60;  // spread over the three groups; a few are dismissed
-    int scheduleMonths = 12;  // months of the current year with schedules
+    int scheduleMonths = 0;  // months of the current year with schedules (0: none in either year)
 };
 
 class DemoBuilder {
