@@ -1,8 +1,8 @@
 #include "CardEntry.h"
 
 #include "CardLayout.h"
-#include "CardTexts.h"
 #include "DataErrors.h"
+#include "DayTexts.h"
 #include "Error.h"
 #include "Paths.h"
 

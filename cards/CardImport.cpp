@@ -1,7 +1,7 @@
 #include "CardImport.h"
 
 #include "CardLayout.h"
-#include "CardTexts.h"
+#include "DayTexts.h"
 #include "Error.h"
 #include "Paths.h"
 #include "xbtool/Csv.h"

@@ -1,6 +1,7 @@
 #include "OrderCatalogue.h"
 
 #include "CatalogueAccess.h"
+#include "DayTexts.h"
 #include "Error.h"
 #include "FlagFile.h"
 #include "Paths.h"
@@ -84,14 +85,6 @@ std::string OrderCatalogue::DigitNotice(const OrderPickRequest& r) {
                        kOrdinals[position - 1];
     if (digits.size() == 1) return text + " cyfrę \"" + digits + "\"  !";
     return text + " cyfrę - jedną z cyfr: \"" + digits + "\"  !";
-}
-
-std::string OrderCatalogue::CardDate(const xb::Date& d) {
-    static const char* const kMonths[] = {"stycznia", "lutego",       "marca",     "kwietnia",
-                                          "maja",     "czerwca",      "lipca",     "sierpnia",
-                                          "września", "października", "listopada", "grudnia"};
-    if (d.blank() || d.month < 1 || d.month > 12) return "";
-    return std::to_string(d.day) + " " + kMonths[d.month - 1] + " " + std::to_string(d.year);
 }
 
 std::string OrderCatalogue::Caption() const {
@@ -365,7 +358,7 @@ std::string OrderCatalogue::cardLines(const std::string& table, int id) const {
     for (bool more = q.first(); more && !q.eof() && count < kCardLinesPerTable;
          more = q.next(), ++count)
         lines += "    " + trim(q.text("NAZWISKO")) + " - karta z dnia " +
-                 CardDate(q.date("Z_DNIA")) + " r.\n";
+                 LongDay(q.date("Z_DNIA")) + " r.\n";
     return lines;
 }
 

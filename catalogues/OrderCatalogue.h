@@ -101,8 +101,6 @@ public:
     static std::string UniquenessPeriod(bool early, bool late);
     // The announcement of a cost centre's digit restriction; empty without one.
     static std::string DigitNotice(const OrderPickRequest& request);
-    // "d mmmm yyyy" with the Polish month name, as the refusal lists card dates.
-    static std::string CardDate(const xb::Date& date);
 
 private:
     bool mayWork();

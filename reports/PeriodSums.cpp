@@ -3,6 +3,7 @@
 #include "Access.h"
 #include "CardLayout.h"
 #include "CardTable.h"
+#include "DayTexts.h"
 #include "Error.h"
 #include "Paths.h"
 #include "Table.h"
@@ -16,10 +17,6 @@
 namespace ewidor {
 namespace {
 
-const char* const kGenitiveMonths[12] = {"stycznia", "lutego",       "marca",     "kwietnia",
-                                         "maja",     "czerwca",      "lipca",     "sierpnia",
-                                         "września", "października", "listopada", "grudnia"};
-
 constexpr int kStartPoints = 5;
 constexpr int kCopyPoints = 75;
 constexpr int kLoadPoints = 11;
@@ -28,11 +25,6 @@ constexpr int kClosePoints = 2;
 std::string inDir(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir.back() == '/') return dir + name;
     return dir + "/" + name;
-}
-
-std::string longDay(const xb::Date& d) {
-    return std::to_string(d.day) + " " + kGenitiveMonths[d.month - 1] + " " +
-           std::to_string(d.year);
 }
 
 int packageMonth(int numer) {
@@ -132,7 +124,7 @@ bool PeriodSums::InGroup(int numer, int group) {
 }
 
 std::string PeriodSums::Title(const xb::Date& from, const xb::Date& to) {
-    return "za okres od dnia " + longDay(from) + " r. do dnia " + longDay(to) + " r.";
+    return "za okres od dnia " + LongDay(from) + " r. do dnia " + LongDay(to) + " r.";
 }
 
 DepartmentFilter PeriodSums::Departments(const xb::Date& from, const xb::Date& to) {

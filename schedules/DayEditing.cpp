@@ -1,14 +1,12 @@
 #include "DayEditing.h"
 
+#include "DayTexts.h"
+
 namespace ewidor {
 namespace {
 
-const char* const kGenitiveMonths[12] = {"stycznia", "lutego",       "marca",     "kwietnia",
-                                         "maja",     "czerwca",      "lipca",     "sierpnia",
-                                         "września", "października", "listopada", "grudnia"};
-
 std::string hint(const ScheduleRow& row, const ScheduleCell& cell) {
-    const std::string when = DayEditing::LongDate(cell.date) + " r.  !\n";
+    const std::string when = LongDay(cell.date) + " r.  !\n";
     if (cell.hasCard)
         return row.name + " już ma zapisaną kartę na " + when +
                " Normę na ten dzień można zmienić dopiero po usunięciu tej karty.";
@@ -20,11 +18,6 @@ std::string hint(const ScheduleRow& row, const ScheduleCell& cell) {
 }
 
 } // namespace
-
-std::string DayEditing::LongDate(const xb::Date& d) {
-    return std::to_string(d.day) + " " + kGenitiveMonths[d.month - 1] + " " +
-           std::to_string(d.year);
-}
 
 int DayEditing::SelectedCount() const {
     int n = 0;
@@ -47,7 +40,7 @@ void DayEditing::showCell(int row, int column) {
     panel_.open = true;
     panel_.row = row;
     panel_.employee = r.name;
-    panel_.day = LongDate(c.date);
+    panel_.day = LongDay(c.date);
     panel_.norm = c.norm;
     panel_.choice = c.dayOff ? 1 : 0;
     panel_.notEmployed = c.notEmployed;
@@ -92,7 +85,7 @@ void DayEditing::ClickHeader(int column) {
     panel_.headerMode = true;
     panel_.headerColumn = column;
     panel_.employee = "Dla pracowników jednozmianowych";
-    panel_.day = LongDate(grid_.columns.at(static_cast<size_t>(column)));
+    panel_.day = LongDay(grid_.columns.at(static_cast<size_t>(column)));
     panel_.norm = first ? first->norm : 0;
     panel_.choice = first && !first->dayOff ? 0 : 1;
     panel_.shift = 0;

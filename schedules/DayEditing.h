@@ -47,9 +47,6 @@ public:
     DayPanelState& Panel() { return panel_; }
     int SelectedCount() const;
 
-    // "d mmmm yyyy", as the hints name a day.
-    static std::string LongDate(const xb::Date& d);
-
 private:
     void clearSelection();
     void showCell(int row, int column);

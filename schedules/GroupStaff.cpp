@@ -1,5 +1,7 @@
 #include "GroupStaff.h"
 
+#include "Collation.h"
+
 #include "Dataset.h"
 #include "Error.h"
 #include "Paths.h"
@@ -32,7 +34,7 @@ std::vector<StaffMember> GroupStaff::Read(const std::string& dataRoot, int group
 }
 
 bool GroupStaff::NameLess(const std::string& a, const std::string& b) {
-    return a < b;
+    return xb::collatePolish(a, b) < 0;
 }
 
 } // namespace ewidor

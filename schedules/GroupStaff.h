@@ -18,8 +18,7 @@ public:
     // The KOS records of `dataRoot` with JEDN = group, ordered by name. Engine errors reach the
     // caller.
     static std::vector<StaffMember> Read(const std::string& dataRoot, int group);
-    // The order of names in every schedule list. Plain text order until the program's
-    // shared Polish comparison is available to this library; switch here.
+    // The order of names in every schedule list: the program's Polish ordering.
     static bool NameLess(const std::string& a, const std::string& b);
 };
 

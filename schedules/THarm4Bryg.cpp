@@ -1,6 +1,7 @@
 #include "THarm4Bryg.h"
 
 #include "DayEditing.h"
+#include "DayTexts.h"
 #include "FourBrigade.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ THarm4Bryg::THarm4Bryg(int variant, const std::string& employee, const xb::Date&
         return w;
     };
     EtPrac = named(new QLabel(q(employee), this), "EtPrac");
-    EtDnia = named(new QLabel(q(DayEditing::LongDate(day) + " r. jest dniem :"), this), "EtDnia");
+    EtDnia = named(new QLabel(q(LongDay(day) + " r. jest dniem :"), this), "EtDnia");
     ListaDni = named(new QComboBox(this), "ListaDni");
     EtPracowal = named(new QLabel(this), "EtPracowal");
     ListaZmian = named(new QComboBox(this), "ListaZmian");

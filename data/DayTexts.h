@@ -1,6 +1,6 @@
 #pragma once
-// How the card windows name a day in their messages: "d mmmm yyyy" with the Polish
-// month in the genitive ("7 marca 2026").
+// How messages name a day: "d mmmm yyyy" with the Polish month in the genitive
+// ("7 marca 2026"); empty for a blank date.
 #include "Field.h"
 
 #include <string>
