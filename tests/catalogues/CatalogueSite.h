@@ -6,7 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TDane.h"
-#include "WaitIndicator.h"
+#include "../support/RecordingWait.h"
 
 #include "../data/Fixture.h"
 
@@ -15,17 +15,7 @@
 
 namespace cataloguetest {
 
-class RecordingWait : public ewidor::WaitIndicator {
-public:
-    void SetText(const std::string& text) override { texts.push_back(text); }
-    void SetMaximum(int m) override { maximum = m; }
-    void Step(int by) override { steps += by; }
-    void Show() override { shown = true; }
-    void Close() override { shown = false; }
-    std::vector<std::string> texts;
-    int maximum = 0, steps = 0;
-    bool shown = false;
-};
+using RecordingWait = testsupport::RecordingWait;
 
 // Order identifiers of the site.
 enum SiteOrder {

@@ -4,7 +4,7 @@
 // kinds of damage a crash or a long life leaves behind.
 #include "Session.h"
 #include "TempDir.h"
-#include "WaitIndicator.h"
+#include "../support/RecordingWait.h"
 
 #include <ctime>
 #include <string>
@@ -12,16 +12,8 @@
 
 namespace ewidor::test {
 
-// A wait box that remembers the texts it was given.
-class RecordingWait : public WaitIndicator {
-public:
-    std::vector<std::string> texts;
-    int steps = 0;
-    void SetText(const std::string& text) override { texts.push_back(text); }
-    void SetMaximum(int) override {}
-    void Step(int by) override { steps += by; }
-    void Show() override {}
-    void Close() override {}
+// The shared test wait box, with a look-up of the texts it was given.
+struct RecordingWait : testsupport::RecordingWait {
     bool Said(const std::string& text) const;
 };
 
