@@ -315,7 +315,6 @@ void TGlowny::configurationWindow() {
 
 void TGlowny::logWindow() {
     LogAdmin rules(session_, prompter_);
-    if (!rules.MayWork()) return;
     TLogAdmF window(rules, prompter_, this);
     Czekaj->Show();
     try {
