@@ -533,10 +533,14 @@ void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
 }
 
 void TxCore::finishFiles(std::map<std::string, std::vector<FileState*>>& byDirectory) {
+    // Highest offsets first: appended records reach the file before the header that
+    // counts them, so a reader that takes no lock never sees a count past the data.
     for (auto& [directory, states] : byDirectory)
-        for (FileState* s : states)
-            for (const auto& [offset, bytes] : s->runs(UINT64_MAX))
-                s->io->writeAt(offset, bytes.data(), bytes.size());
+        for (FileState* s : states) {
+            const auto runs = s->runs(UINT64_MAX);
+            for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+                s->io->writeAt(run->first, run->second.data(), run->second.size());
+        }
     if (durability_ == Durability::Sync)
         for (auto& [directory, states] : byDirectory)
             for (FileState* s : states)

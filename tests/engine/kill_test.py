@@ -65,6 +65,18 @@ COMMANDS = [
 ]
 
 
+def count_within_data(path):
+    """The header's record count points at no byte past the file's end, as a reader that
+    takes no lock (and so rolls nothing back) sees it."""
+    with open(path, "rb") as f:
+        head = f.read(12)
+        size = os.fstat(f.fileno()).st_size
+    count = int.from_bytes(head[4:8], "little")
+    header_len = int.from_bytes(head[8:10], "little")
+    record_len = int.from_bytes(head[10:12], "little")
+    return header_len + count * record_len <= size
+
+
 def kill_points(total):
     if total <= MAX_POINTS:
         return list(range(1, total + 1))
@@ -95,6 +107,8 @@ def check_command(name, args, stdin, fixture, work):
         if r.returncode != -signal.SIGKILL:
             failures.append(f"{name}: not killed before write {n} of {writes} (exit {r.returncode})")
             continue
+        if not count_within_data(os.path.join(work, "T.DBF")):
+            failures.append(f"{name}, killed before write {n}: the header counts records not written")
         check = run(["check", "T.DBF"], work)
         if check.returncode != 0:
             failures.append(f"{name}, killed before write {n}: check says {check.stdout}{check.stderr}")
