@@ -6,6 +6,7 @@
 //   ewidor TRAWA PLAMA          create a first users file when the site has none
 //   ewidor --import-cards FILE --config-dir DIR --group N --year Y --month M
 //                               import daily cards from a time-clock CSV and exit
+#include "AbsenceCommands.h"
 #include "CardCommands.h"
 #include "CatalogueCommands.h"
 #include "DemoBuilder.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         ewidor::AddCardCommands(window);
         ewidor::CatalogueCommands::AddTo(window);
         ewidor::AddScheduleCommands(window);
+        ewidor::AddAbsenceCommands(window);
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);
