@@ -107,22 +107,10 @@ void Amounts::readRows() {
 }
 
 void Amounts::readLists() {
-    employees_.clear();
     costCentres_.clear();
     orders_.clear();
     departments_.clear();
-    xb::Query staff(session_.dirs.DataRoot,
-                    "SELECT K.*,RTRIM(K.Nazwisko)+' '+RTRIM(K.Imie) AS PRACOWNIK FROM "
-                    "\"KOS.DBF\" K WHERE K.JEDN=:JedNr ORDER BY K.NAZWISKO");
-    staff.setParam("JedNr", static_cast<double>(session_.GroupNumber));
-    staff.open();
-    for (bool more = staff.first(); more; more = staff.next())
-        employees_.push_back({static_cast<long>(staff.number("NR_EW")), staff.text("PRACOWNIK"),
-                              staff.text("ST_KOSZ"), staff.text("ODDZIAL"), staff.text("ZLECENIE"),
-                              static_cast<int>(staff.number("ZL_ID"))});
-    std::stable_sort(
-        employees_.begin(), employees_.end(),
-        [](const EmployeeChoice& a, const EmployeeChoice& b) { return NameLess(a.name, b.name); });
+    employees_ = GroupStaff(session_);
 
     xb::Query centres(session_.YearDir, "SELECT KOD, NAZWA FROM \"STAKOSZ.DBF\" ORDER BY KOD");
     centres.open();
@@ -187,15 +175,6 @@ std::optional<Message> Amounts::Check(const AmountDraft& d) const {
     return std::nullopt;
 }
 
-void Amounts::refuseLocked(const xb::Error& e) {
-    if (e.code() == xb::ErrorCode::RecordLocked)
-        prompter_.ShowMessage(
-            "Operacja niemożliwa",
-            "Inny użytkownik modyfikuje ten rekord !\n\nProszę spróbować za chwilę ...");
-    else
-        prompter_.ShowMessage("Błąd !", e.what());
-}
-
 bool Amounts::BeginEdit(size_t index) {
     if (mode_ != AmountsMode::Editing || index >= rows_.size() || editing_ ||
         !MayOpen(AmountsMode::Editing))
@@ -210,7 +189,7 @@ bool Amounts::BeginEdit(size_t index) {
         }
         table->edit();
     } catch (const xb::Error& e) {
-        refuseLocked(e);
+        ShowRowRefusal(prompter_, e);
         return false;
     }
     editing_ = std::move(table);
@@ -301,7 +280,7 @@ bool Amounts::Delete(size_t index) {
         table.remove();
         table.table().unlock(row.recno);
     } catch (const xb::Error& e) {
-        refuseLocked(e);
+        ShowRowRefusal(prompter_, e);
         return false;
     }
     readRows();

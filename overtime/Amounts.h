@@ -8,6 +8,7 @@
 // "&Anuluj"; a new row is appended only when it is saved, whole.
 #include "Dataset.h"
 #include "Error.h"
+#include "GroupStaff.h"
 #include "Message.h"
 #include "PackageNumber.h"
 #include "Prompter.h"
@@ -40,13 +41,6 @@ struct AmountDraft {
     std::optional<xb::Date> day;
     std::optional<double> kwota;
     std::string costCentre, order, department;
-    int orderId = 0;
-};
-
-struct EmployeeChoice {
-    long nrEw = 0;
-    std::string name; // surname, a space, first name
-    std::string costCentre, department, order;
     int orderId = 0;
 };
 
@@ -115,7 +109,6 @@ private:
     void readLists();
     bool afterApril() const { return session_.SelectedMonth > 4; }
     void write(xb::Dataset& table, const AmountDraft& draft) const;
-    void refuseLocked(const xb::Error& e);
     std::string rowsPath() const;
 
     const Session& session_;
