@@ -4,7 +4,9 @@
 #include "Error.h"
 #include "TGlowny.h"
 #include "TKwotF.h"
+#include "TNadpracowaneF.h"
 #include "TPremieF.h"
+#include "TSumaNadG.h"
 
 #include <QApplication>
 
@@ -43,12 +45,27 @@ void amounts(AmountsMode mode, const Session& s, Prompter& p, QWidget* parent) {
     window.exec();
 }
 
+void overtimeRegister(RegisterMode mode, const Session& s, Prompter& p, QWidget* parent) {
+    OvertimeRegister rules(s, p, beep);
+    if (!rules.MayOpen()) return;
+    TNadpracowaneF window(rules, parent);
+    window.Open(mode);
+    window.exec();
+}
+
+void overtimeSummary(const Session& s, Prompter& p, QWidget* parent) {
+    OvertimeSummary rules(s, p, beep);
+    if (!rules.MayOpen()) return;
+    TSumaNadG window(rules, parent);
+    window.exec();
+}
+
 } // namespace
 
 const std::vector<std::string>& OvertimeCommands::Names() {
     static const std::vector<std::string> names = {
-        "PremieEdycja", "PremiePrzeglad", "PremieZamknij", "PremieOtworz",
-        "EdycjaKwot",   "PrzegladKwot",   "DrukKwot"};
+        "PremieEdycja", "PremiePrzeglad", "PremieZamknij", "PremieOtworz", "EdycjaKwot",
+        "PrzegladKwot", "DrukKwot",       "NadprEdycja",   "NadprDruk",    "NadprPodsumowanie"};
     return names;
 }
 
@@ -69,6 +86,12 @@ bool OvertimeCommands::Run(const std::string& name, const Session& s, Prompter& 
             amounts(AmountsMode::Review, s, p, parent);
         else if (name == "DrukKwot")
             amounts(AmountsMode::Printing, s, p, parent);
+        else if (name == "NadprEdycja")
+            overtimeRegister(RegisterMode::Editing, s, p, parent);
+        else if (name == "NadprDruk")
+            overtimeRegister(RegisterMode::Review, s, p, parent);
+        else if (name == "NadprPodsumowanie")
+            overtimeSummary(s, p, parent);
         else
             return false;
     } catch (const xb::Error& e) {

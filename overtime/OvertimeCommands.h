@@ -1,7 +1,8 @@
 #pragma once
-// The main window's commands of bonuses and amounts: "P&remie" > "&Edycja",
-// "&Przegląd", "&Zamknij" and "&Otwórz", and the three "&Kwot" commands. Each checks
-// what its window or service checks before anything opens.
+// The main window's commands of overtime, bonuses and amounts: "&Nadpracowania" >
+// "&Edycja", "przegląd i &Druk" and "&Podsumowanie"; "P&remie" > "&Edycja", "&Przegląd",
+// "&Zamknij" and "&Otwórz"; and the three "&Kwot" commands. Each checks what its window
+// or service checks before anything opens.
 #include "Prompter.h"
 #include "Session.h"
 

@@ -59,25 +59,6 @@ template <class Source> OvertimeRow rowFrom(const Source& r, uint32_t recno) {
     return row;
 }
 
-OvertimeDraft draftOf(const OvertimeRow& r) {
-    OvertimeDraft d;
-    d.recno = r.recno;
-    d.nrEw = r.nrEw;
-    d.name = r.name;
-    if (!r.overtimeDay.blank()) d.overtimeDay = r.overtimeDay;
-    d.overtime = r.overtime;
-    d.balance = r.balance;
-    if (!r.takenDay.blank()) d.takenDay = r.takenDay;
-    d.taken = r.taken;
-    d.status = r.status;
-    d.kolejny = r.kolejny;
-    d.kolWyb = r.kolWyb;
-    d.group = r.group;
-    d.multiplier = MultiplierOf(r.overtime, r.balance, r.taken);
-    d.balanceTyped = d.multiplier == Multiplier::Other;
-    return d;
-}
-
 void setPair(xb::Dataset& t, const std::string& stem, int minutes) {
     // Canonical parts: both truncate toward zero, so a negative value has both parts <= 0.
     t.set("M_" + stem, static_cast<double>(minutes % 60));
@@ -271,7 +252,7 @@ std::unique_ptr<xb::Dataset> OvertimeRegister::lockRecord(uint32_t recno, Overti
 }
 
 void OvertimeRegister::startDraft(OvertimeEdit kind, const OvertimeRow& row) {
-    draft_ = draftOf(row);
+    draft_ = DraftOf(row);
     draft_.kind = kind;
 }
 
@@ -328,11 +309,11 @@ bool OvertimeRegister::BeginTakeOff(size_t index, const xb::Date& today) {
     }
     if (fresh.taken > 0) {
         // The record keeps what was taken; the rest becomes a record of its own.
-        OvertimeDraft closed = draftOf(fresh);
+        OvertimeDraft closed = DraftOf(fresh);
         closed.overtime = fresh.taken;
         closed.balance = 0;
         closed.status = kEdited;
-        OvertimeDraft rest = draftOf(fresh);
+        OvertimeDraft rest = DraftOf(fresh);
         rest.recno = 0;
         rest.overtime = rest.balance = fresh.balance;
         rest.taken = 0;
@@ -382,11 +363,11 @@ bool OvertimeRegister::BeginWorkOff(size_t index, const xb::Date& today) {
         // The record is closed with the time off its overtime covers; the debt moves to a
         // new record of time taken in advance, on the same day of taking.
         const int covered = std::max(0, fresh.taken + fresh.balance);
-        OvertimeDraft closed = draftOf(fresh);
+        OvertimeDraft closed = DraftOf(fresh);
         closed.taken = covered;
         closed.balance = 0;
         closed.status = kTaken;
-        OvertimeDraft debt = draftOf(fresh);
+        OvertimeDraft debt = DraftOf(fresh);
         debt.recno = 0;
         debt.overtimeDay.reset();
         debt.overtime = 0;
@@ -461,6 +442,7 @@ uint32_t OvertimeRegister::split(xb::Dataset& table, const OvertimeDraft& closed
         table.post();
         const uint32_t recno = table.recno();
         transaction.commit();
+        readRows();
         return recno;
     } catch (const xb::Error& e) {
         if (table.state() == xb::DatasetState::Edit) table.cancel();

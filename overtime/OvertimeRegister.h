@@ -48,6 +48,8 @@ public:
     std::string Caption() const; // group name + " - godziny nadpracowane"
     const std::vector<OvertimeRow>& Rows() const { return rows_; }
     const std::vector<EmployeeChoice>& Employees() const { return employees_; }
+    // Durations are typed with minutes (ZapisWMinutach) or in whole hours.
+    bool MinutesShown() const { return session_.settings.ZapisWMinutach; }
 
     // "zastosuj &Filtr" / "w&Yłącz filtr".
     void ApplyCriteria(const OvertimeCriteria& criteria);

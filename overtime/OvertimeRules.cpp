@@ -32,6 +32,25 @@ Multiplier MultiplierOf(int overtime, int balance, int taken) {
     return Multiplier::Other;
 }
 
+OvertimeDraft DraftOf(const OvertimeRow& r) {
+    OvertimeDraft d;
+    d.recno = r.recno;
+    d.nrEw = r.nrEw;
+    d.name = r.name;
+    if (!r.overtimeDay.blank()) d.overtimeDay = r.overtimeDay;
+    d.overtime = r.overtime;
+    d.balance = r.balance;
+    if (!r.takenDay.blank()) d.takenDay = r.takenDay;
+    d.taken = r.taken;
+    d.status = r.status;
+    d.kolejny = r.kolejny;
+    d.kolWyb = r.kolWyb;
+    d.group = r.group;
+    d.multiplier = MultiplierOf(r.overtime, r.balance, r.taken);
+    d.balanceTyped = d.multiplier == Multiplier::Other;
+    return d;
+}
+
 void SetOvertime(OvertimeDraft& d, int minutes) {
     d.overtime = std::clamp(minutes, 0, kMaxOvertime);
     if (!d.balanceTyped) d.balance = BalanceOf(d.multiplier, d.overtime, d.taken, d.balance);
@@ -133,8 +152,10 @@ RegisterActions ActionsFor(const RegisterState& s) {
     a.zapisz = a.anuluj = s.editing;
     a.koniec = !s.editing;
     a.drukuj = !s.editingMode && !s.editing && s.current.has_value();
+    // The criteria also choose what the review prints.
+    a.kryteria = !s.editing && !s.criteriaOpen;
     if (!s.editingMode) return a;
-    a.nowe = a.kryteria = a.przedNadprac = !s.editing && !s.criteriaOpen;
+    a.nowe = a.przedNadprac = !s.editing && !s.criteriaOpen;
     if (!a.nowe || !s.current) return a;
     const OvertimeRow& r = *s.current;
     a.usun = true;

@@ -69,6 +69,9 @@ struct OvertimeDraft {
     int group = 0;
 };
 
+// A stored record in the panels, its multiplier as MultiplierOf tells it.
+OvertimeDraft DraftOf(const OvertimeRow& row);
+
 // overtime × 1.5 to the nearest minute, a half minute to the even minute (3 → 4, 5 → 8).
 int OneAndHalf(int minutes);
 // The balance `multiplier` gives for `overtime` of which `taken` is already taken; with

@@ -1,6 +1,6 @@
 #include "TKwotF.h"
 
-#include "DateFieldBinding.h"
+#include "DraftBindings.h"
 #include "NameOrder.h"
 #include "TVQ_TabeliDatyPicker.h"
 #include "WindowParts.h"
@@ -29,9 +29,6 @@ namespace {
 QDate qdate(const xb::Date& d) {
     return d.blank() ? QDate() : QDate(d.year, d.month, d.day);
 }
-xb::Date xdate(const QDate& d) {
-    return {d.year(), d.month(), d.day()};
-}
 QString dayText(const xb::Date& d) {
     return qdate(d).toString("dd.MM.yyyy");
 }
@@ -52,25 +49,6 @@ void selectCode(QComboBox* c, const QString& code) {
 }
 
 } // namespace
-
-// The day of the amount being typed, as the data-aware date picker sees a record's field.
-class DraftDateField : public tv::DateFieldBinding {
-public:
-    DraftDateField(AmountDraft& draft, const bool& editing) : draft_(draft), editing_(editing) {}
-    std::optional<QDate> read() const override {
-        return draft_.day ? std::optional<QDate>(qdate(*draft_.day)) : std::nullopt;
-    }
-    bool editing() const override { return editing_; }
-    bool canModify() const override { return editing_; }
-    void edit() override {}
-    void write(std::optional<QDate> date) override {
-        draft_.day = date ? std::optional<xb::Date>(xdate(*date)) : std::nullopt;
-    }
-
-private:
-    AmountDraft& draft_;
-    const bool& editing_;
-};
 
 TKwotF::TKwotF(Amounts& rules, QWidget* parent) : QDialog(parent), rules_(rules) {
     setObjectName("KwotF");
@@ -107,7 +85,7 @@ QWidget* TKwotF::buildEditPanel() {
     DniaKwota->setFormat("dd.MM.yyyy");
     DniaKwota->setTextPrzyPustej(" ");
     DniaKwota->setKoniecznaData(true);
-    dayField_ = std::make_unique<DraftDateField>(draft_, editing_);
+    dayField_ = std::make_unique<DraftDate>(draft_.day, editing_);
     DniaKwota->setBinding(dayField_.get());
     EdKwota = new QLineEdit(PanelEdycji);
     EdKwota->setObjectName("EdKwota");

@@ -19,7 +19,7 @@ class TVQ_TabeliDatyPicker;
 
 namespace ewidor {
 
-class DraftDateField;
+class DraftDate;
 
 class TKwotF : public QDialog {
     Q_OBJECT
@@ -58,7 +58,7 @@ private:
     Amounts& rules_;
     AmountDraft draft_;
     bool editing_ = false;
-    std::unique_ptr<DraftDateField> dayField_;
+    std::unique_ptr<DraftDate> dayField_;
     QTableWidget* Siatka;
     QWidget* PanelEdycji;
     QComboBox *ListaPrac, *ListaStK, *ListaZlec, *ListaOddz;

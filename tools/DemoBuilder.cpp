@@ -2,6 +2,7 @@
 
 #include "DemoBonuses.h"
 #include "DemoData.h"
+#include "DemoOvertime.h"
 #include "DemoSchedules.h"
 #include "EventLog.h"
 #include "IniFile.h"
@@ -170,6 +171,7 @@ void DemoBuilder::Build(const std::string& dir) const {
     bool thisYear = int(today.year()) == options_.currentYear;
     int month = thisYear ? int(unsigned(today.month())) : 1;
     demo::AddBonusesAndAmounts(dirOf(root / "BAZY_K"), options_.currentYear, month);
+    demo::AddOvertimeRegister(dirOf(root / "BAZY_K"), options_.currentYear, month);
 }
 
 } // namespace ewidor

@@ -202,8 +202,8 @@ TEST(OvertimeActionsTest, OfferedByStateAndCurrentRecord) {
         {"taken in advance", {true, false, false, row(0, -60, 60, 0)}, "NOMPUKX"},
         {"editing", {true, true, false, row(120, 120, 0, 0)}, "ZA"},
         {"criteria open", {true, false, true, row(120, 120, 0, 0)}, "X"},
-        {"review", {false, false, false, row(120, 120, 0, 0)}, "XR"},
-        {"review, empty", {false, false, false, std::nullopt}, "X"},
+        {"review", {false, false, false, row(120, 120, 0, 0)}, "KXR"},
+        {"review, empty", {false, false, false, std::nullopt}, "KX"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
