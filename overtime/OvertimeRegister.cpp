@@ -507,6 +507,8 @@ bool OvertimeRegister::mark(size_t index, const char* question, bool deleting) {
     } catch (const xb::Error& e) {
         ReleaseRow(table);
         showError(e);
+        readRows();
+        return false;
     }
     readRows();
     return true;
