@@ -29,6 +29,8 @@ struct CardEmployee {
     Category category;
     std::string homeCostCentre, homeDepartment;
     int homeOrder = 0;
+    int status = 0;    // STATUS: the category's number, also when the list lacks it
+    double etat = 0.0; // ETAT: the share of a full time post
 };
 
 // One day of the employee's month schedule.

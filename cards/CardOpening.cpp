@@ -26,6 +26,8 @@ std::vector<CardEmployee> CardStaff(const std::string& dataRoot, int group,
         e.homeCostCentre = r.text("ST_KOSZ");
         e.homeDepartment = r.text("ODDZIAL");
         e.homeOrder = static_cast<int>(r.number("ZL_ID"));
+        e.status = static_cast<int>(r.number("STATUS"));
+        e.etat = r.number("ETAT");
         staff.push_back(e);
     }
     return staff;
@@ -40,13 +42,17 @@ std::optional<Message> CardRightsRefusal(const Session& s) {
 }
 
 std::optional<Message> CardOpeningRefusal(const Session& s, int numer, size_t staff,
-                                          bool schedulesPresent) {
-    if (!existsNoCase(s.YearDir, "Stakosz.dbf") || !existsNoCase(s.YearDir, "Katzlec.dbf"))
-        return Message{
-            "Uwaga !",
-            "Edycja dziennych kart pracy na rok " + std::to_string(s.SelectedYear) +
-                " jest niemożliwa,\n              dopóki nie WCZYTASZ zbiorów z centrali.\n\n"
-                "Proszę wybrać \"Kopiowanie zbiorów z centrali\" z menu \"System\"  !"};
+                                          bool schedulesPresent, bool filling) {
+    if (!existsNoCase(s.YearDir, "Stakosz.dbf") || !existsNoCase(s.YearDir, "Katzlec.dbf")) {
+        std::string year = std::to_string(s.SelectedYear);
+        std::string what =
+            filling ? "Uzupełnienie dziennych kart pracy na rok " + year + " jest niemożliwe,"
+                    : "Edycja dziennych kart pracy na rok " + year + " jest niemożliwa,";
+        return Message{"Uwaga !", what +
+                                      "\n              dopóki nie WCZYTASZ zbiorów z centrali.\n\n"
+                                      "Proszę wybrać \"Kopiowanie zbiorów z centrali\" z menu "
+                                      "\"System\"  !"};
+    }
     char state = ClosedMonthGuard::PackageState(s.YearDir, numer);
     if (state == 'A')
         return Message{

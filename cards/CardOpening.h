@@ -21,9 +21,9 @@ std::optional<Message> CardRightsRefusal(const Session& session);
 
 // The first failing opening check (reference files of the year, month state, staff,
 // schedules); the flag files are checked by the caller. The session's year, group and
-// month label must be set.
+// month label must be set. `filling`: the words of the filling of empty days.
 std::optional<Message> CardOpeningRefusal(const Session& session, int packageNumber, size_t staff,
-                                          bool schedulesPresent);
+                                          bool schedulesPresent, bool filling = false);
 
 // The entry context of the session's group and month.
 CardEntryContext EntryContextOf(const Session& session, int packageNumber);

@@ -250,6 +250,10 @@ bool CardTable::UpdateDayTotal(int nrEw, const xb::Date& day) {
     return true;
 }
 
+uint32_t CardTable::AppendMainCards(const std::vector<xb::Record>& cards) {
+    return cards.empty() ? 0 : cards_.table().appendMany(cards);
+}
+
 size_t CardTable::DeleteDay(int nrEw, const xb::Date& day) {
     std::vector<Card> cards = cardsOfDay(nrEw, day);
     xb::Table& table = cards_.table();

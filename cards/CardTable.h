@@ -74,6 +74,9 @@ public:
     // Rewrites the main card's GPRACY_R/MPRACY_R from all lines of the day; false when
     // the day has no main card.
     bool UpdateDayTotal(int nrEw, const xb::Date& day);
+    // Appends new main cards, classified and checked by the caller (a bulk writer), in one
+    // write: all of them or, on an error, none. Returns the first new record number.
+    uint32_t AppendMainCards(const std::vector<xb::Record>& cards);
     // Deletes the main and supplementary cards of the day; all or none: when another
     // desktop holds one of them, nothing is deleted and xb::Error 5035 is thrown.
     size_t DeleteDay(int nrEw, const xb::Date& day);
