@@ -1,8 +1,8 @@
 #include "CardFill.h"
 
 #include "CardLayout.h"
-#include "CardTexts.h"
 #include "DataErrors.h"
+#include "DayTexts.h"
 #include "Transaction.h"
 
 #include <chrono>

@@ -3,7 +3,6 @@
 // change day by day, for the bulk writers (series and filling). March 2026: the 1st a
 // Sunday; everybody works 8:00 on weekdays unless a test says otherwise.
 #include "CardSite.h"
-#include "WaitIndicator.h"
 
 #include <map>
 #include <utility>
@@ -64,17 +63,6 @@ public:
     Category workers, clerks;
     CardEmployee bialy;
     std::map<std::pair<int, int>, ScheduleEntry> days; // (NR_EW, day of month) overrides
-};
-
-// A wait box that counts what it is told.
-struct CountingWait : WaitIndicator {
-    void SetText(const std::string& t) override { text = t; }
-    void SetMaximum(int m) override { maximum = m; }
-    void Step(int by) override { steps += by; }
-    void Show() override { ++shown; }
-    void Close() override { ++closed; }
-    std::string text;
-    int maximum = 0, steps = 0, shown = 0, closed = 0;
 };
 
 } // namespace cardtest

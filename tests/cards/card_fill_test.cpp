@@ -4,6 +4,7 @@
 #include "BulkSite.h"
 #include "CardFill.h"
 #include "ReadyChild.h"
+#include "RecordingWait.h"
 #include "ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@ namespace ewidor {
 namespace {
 
 using cardtest::BulkSite;
-using cardtest::CountingWait;
 using cardtest::H;
 
 std::vector<int> daysOf(const std::vector<Card>& cards) {
@@ -37,7 +37,7 @@ TEST(CardFill, WritesExactlyTheMissingWorkingDaysOnTheHomeAssignmentAndASecondRu
                                                {2, "Pracownicy umysłowi", false}};
     EXPECT_EQ(fill.Categories(), offered);
 
-    CountingWait wait;
+    testsupport::RecordingWait wait;
     std::vector<std::string> employees, days;
     FillOutcome out = fill.Run({1}, &wait,
                                {[&](const std::string& t) { employees.push_back(t); },
@@ -70,7 +70,7 @@ TEST(CardFill, WritesExactlyTheMissingWorkingDaysOnTheHomeAssignmentAndASecondRu
     }
     EXPECT_EQ(wait.maximum, 4 * 31);
     EXPECT_EQ(wait.steps, 4 * 31);
-    EXPECT_EQ(wait.closed, 1);
+    EXPECT_FALSE(wait.shown);
     const std::vector<std::string> shown = {"Trwa sprawdzanie ...", "   Prac.: Kowalski Jan",
                                             "   Prac.: Nowak Anna", "   Prac.: Zieliński Piotr",
                                             "Zakończono uzupełnianie."};
