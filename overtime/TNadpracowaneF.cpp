@@ -438,6 +438,7 @@ void TNadpracowaneF::showRows(std::optional<uint32_t> select) {
     showDraft();
     showPanels();
     updateButtons();
+    if (!editing_) Siatka->setFocus();
 }
 
 void TNadpracowaneF::showDraft() {

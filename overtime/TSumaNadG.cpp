@@ -70,6 +70,7 @@ TSumaNadG::TSumaNadG(OvertimeSummary& rules, QWidget* parent) : QDialog(parent),
     top->addWidget(new QLabel(QStringLiteral("do dnia :"), this), 0, 2);
     top->addWidget(DoDnN, 0, 3);
     top->addWidget(ZNieodprac, 1, 0, 1, 4);
+    top->setColumnStretch(4, 1);
 
     Siatka = new QTableWidget(0, 8, this);
     Siatka->setObjectName("Siatka");
@@ -81,6 +82,8 @@ TSumaNadG::TSumaNadG(OvertimeSummary& rules, QWidget* parent) : QDialog(parent),
     Siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     Siatka->verticalHeader()->hide();
+    // Every figure column as wide as its header, so "Pozostało do wybrania" is read whole.
+    Siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Siatka->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* note = label(this, "EtUwaga",
                        QStringLiteral("Ujemne wartości w kolumnie \"Pozostało do wybrania\" "
@@ -134,8 +137,6 @@ void TSumaNadG::showRows() {
             Siatka->setItem(at, column++, part(minutes % 60));
         }
     }
-    for (int c = 1; c < 8; ++c)
-        Siatka->resizeColumnToContents(c);
     if (!rows.empty()) Siatka->setCurrentCell(0, 0);
 }
 
