@@ -428,6 +428,7 @@ bool OvertimeRegister::number(OvertimeDraft& d) {
 
 uint32_t OvertimeRegister::split(xb::Dataset& table, const OvertimeDraft& closed,
                                  OvertimeDraft added) {
+    uint32_t recno = 0;
     try {
         NumberingLock lock(tablePath());
         xb::Transaction transaction;
@@ -440,16 +441,15 @@ uint32_t OvertimeRegister::split(xb::Dataset& table, const OvertimeDraft& closed
         table.append();
         writeDraft(table, added);
         table.post();
-        const uint32_t recno = table.recno();
+        recno = table.recno();
         transaction.commit();
-        readRows();
-        return recno;
     } catch (const xb::Error& e) {
         if (table.state() == xb::DatasetState::Edit) table.cancel();
         showError(e);
-        readRows();
-        return 0;
+        recno = 0;
     }
+    readRows();
+    return recno;
 }
 
 bool OvertimeRegister::Save() {
