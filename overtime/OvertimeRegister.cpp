@@ -2,6 +2,7 @@
 
 #include "Access.h"
 #include "Dataset.h"
+#include "DayTexts.h"
 #include "FlagFile.h"
 #include "NameOrder.h"
 #include "Paths.h"
@@ -9,9 +10,6 @@
 #include "TextCut.h"
 #include "Transaction.h"
 #include "sql/Query.h"
-
-#include <QDate>
-#include <QLocale>
 
 #include <algorithm>
 #include <chrono>
@@ -106,15 +104,9 @@ private:
     xb::Dataset table_;
 };
 
-std::string longDay(const xb::Date& d) {
-    return QLocale(QLocale::Polish, QLocale::Poland)
-        .toString(QDate(d.year, d.month, d.day), QStringLiteral("d MMMM yyyy"))
-        .toStdString();
-}
-
 std::string periodText(const char* start, const std::optional<Period>& p, const char* any) {
     if (!p) return std::string(start) + any;
-    return std::string(start) + "od " + longDay(p->from) + " r. do " + longDay(p->to) + " r.";
+    return std::string(start) + "od " + LongDay(p->from) + " r. do " + LongDay(p->to) + " r.";
 }
 
 } // namespace
