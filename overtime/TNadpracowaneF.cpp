@@ -32,20 +32,17 @@
 namespace ewidor {
 
 using parts::button;
+using parts::followEachOther;
 using parts::label;
 using parts::q;
+using parts::qdate;
+using parts::xdate;
 
 namespace {
 
 // The name cell of a row still to be delivered.
 const QColor kToDeliver(255, 244, 170);
 
-QDate qdate(const xb::Date& d) {
-    return d.blank() ? QDate() : QDate(d.year, d.month, d.day);
-}
-xb::Date xdate(const QDate& d) {
-    return {d.year(), d.month(), d.day()};
-}
 xb::Date today() {
     return xdate(ToQDate(Today()));
 }
@@ -255,14 +252,7 @@ QGroupBox* TNadpracowaneF::buildCriteriaPanel() {
         rows->addWidget(new QLabel(QStringLiteral("do"), box), 1, 3);
         rows->addWidget(to, 1, 4);
         any->setChecked(true);
-        // A start after the end moves the other end.
-        connect(from, &QDateEdit::dateChanged, this, [from, to](const QDate& d) {
-            if (to->date() < d) to->setDate(d);
-            (void)from;
-        });
-        connect(to, &QDateEdit::dateChanged, this, [from](const QDate& d) {
-            if (from->date() > d) from->setDate(d);
-        });
+        followEachOther(this, from, to);
         return box;
     };
     auto* worked =

@@ -17,17 +17,13 @@
 namespace ewidor {
 
 using parts::button;
+using parts::followEachOther;
 using parts::label;
 using parts::q;
+using parts::qdate;
+using parts::xdate;
 
 namespace {
-
-QDate qdate(const xb::Date& d) {
-    return QDate(d.year, d.month, d.day);
-}
-xb::Date xdate(const QDate& d) {
-    return {d.year(), d.month(), d.day()};
-}
 
 QDateEdit* dateEdit(QWidget* parent, const char* name, const Period& bounds, const xb::Date& d) {
     auto* e = new QDateEdit(qdate(d), parent);
@@ -54,13 +50,7 @@ TSumaNadG::TSumaNadG(OvertimeSummary& rules, QWidget* parent) : QDialog(parent),
     const Period bounds = rules_.YearBounds(), period = rules_.DefaultPeriod();
     OdDnN = dateEdit(this, "OdDnN", bounds, period.from);
     DoDnN = dateEdit(this, "DoDnN", bounds, period.to);
-    // A start after the end moves the other end.
-    connect(OdDnN, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (DoDnN->date() < d) DoDnN->setDate(d);
-    });
-    connect(DoDnN, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (OdDnN->date() > d) OdDnN->setDate(d);
-    });
+    followEachOther(this, OdDnN, DoDnN);
     ZNieodprac = new QCheckBox(QStringLiteral("Łącznie z godzinami nie odpracowanymi"), this);
     ZNieodprac->setObjectName("ZNieodprac");
     ZNieodprac->setChecked(true);

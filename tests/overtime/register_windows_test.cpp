@@ -200,6 +200,13 @@ private slots:
         QCOMPARE(child<QDateEdit>(&window, "DoDnN")->date(), QDate(2026, 4, 30));
         QCOMPARE(child<QDateEdit>(&window, "DoDnN")->maximumDate(), QDate(2026, 12, 31));
         QVERIFY(child<QCheckBox>(&window, "ZNieodprac")->isChecked());
+        // A start after the end moves the end, and back.
+        child<QDateEdit>(&window, "OdDnN")->setDate(QDate(2026, 6, 1));
+        QCOMPARE(child<QDateEdit>(&window, "DoDnN")->date(), QDate(2026, 6, 1));
+        child<QDateEdit>(&window, "DoDnN")->setDate(QDate(2026, 2, 1));
+        QCOMPARE(child<QDateEdit>(&window, "OdDnN")->date(), QDate(2026, 2, 1));
+        child<QDateEdit>(&window, "OdDnN")->setDate(QDate(2026, 1, 1));
+        child<QDateEdit>(&window, "DoDnN")->setDate(QDate(2026, 4, 30));
         click(&window, "PcOblicz");
         QCOMPARE(grid(&window)->rowCount(), 2);
         QStringList lis, sliwa;
