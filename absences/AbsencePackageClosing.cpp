@@ -56,6 +56,7 @@ uint32_t headerRecord(xb::Dataset& headers, int numer) {
     headers.append();
     headers.set("NUMER", static_cast<double>(numer));
     headers.set("STAN", std::string("O"));
+    headers.set("LICZBA_DOK", 0.0);
     headers.post();
     const uint32_t mine = headers.recno();
     const uint32_t first = firstHeader(headers, numer);

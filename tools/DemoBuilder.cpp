@@ -1,5 +1,6 @@
 #include "DemoBuilder.h"
 
+#include "DemoAbsences.h"
 #include "DemoBonuses.h"
 #include "DemoData.h"
 #include "DemoOvertime.h"
@@ -172,6 +173,8 @@ void DemoBuilder::Build(const std::string& dir) const {
     int month = thisYear ? int(unsigned(today.month())) : 1;
     demo::AddBonusesAndAmounts(dirOf(root / "BAZY_K"), options_.currentYear, month);
     demo::AddOvertimeRegister(dirOf(root / "BAZY_K"), options_.currentYear, month);
+    if (options_.scheduleMonths >= month)
+        AddDemoAbsences(dirOf(root / "BAZY_K"), options_.currentYear, month);
 }
 
 } // namespace ewidor

@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "Paths.h"
 
+#include <cctype>
 #include <memory>
 
 namespace absencetest {
@@ -143,6 +144,99 @@ void AbsenceSite::setEmployee(int nrEw, double etat, int hours, int minutes) con
             d.post();
             return;
         }
+}
+
+namespace {
+
+// April 2026 begins on a Wednesday; Easter Monday is the 6th.
+char aprilKind(int day) {
+    if (day > 30) return '*';
+    const int weekday = (day + 1) % 7; // 0 Monday .. 6 Sunday
+    if (day == 6 || weekday == 6) return 'S';
+    return weekday == 5 ? 'W' : 'R';
+}
+
+std::string two(int d) {
+    return (d < 10 ? "0" : "") + std::to_string(d);
+}
+
+Row schedule(int nrEw, const char* name, int norm, int employedFrom) {
+    Row r = {{"NUMER", n(kPackage)}, {"NR_EW", n(nrEw)}, {"NAZWISKO", t(name)}};
+    for (int d = 1; d <= 31; ++d) {
+        char kind = aprilKind(d);
+        if (d < employedFrom) kind = static_cast<char>(std::tolower(kind));
+        r.push_back({"D_" + two(d), t(std::string(1, kind))});
+        const int minutes = kind == 'R' ? norm : 0;
+        r.push_back({"GD_" + two(d), n(minutes / 60)});
+        r.push_back({"MN_" + two(d), n(minutes % 60)});
+        r.push_back({"Z_" + two(d), t(kind == 'R' ? "1" : "")});
+    }
+    return r;
+}
+
+Row kind(const char* kod, const char* meaning, const char* zus, const char* field,
+         bool active = true) {
+    return {{"KOD", t(kod)},        {"ZNACZENIE", t(meaning)}, {"ZUS", t(zus)},
+            {"NAZ_POLA", t(field)}, {"AKTYWNY", active},       {"EDYTOWALNY", false}};
+}
+
+} // namespace
+
+void AbsenceSite::addRegisterTables() {
+    fx.table("KodyUZ", year,
+             {kind("01", "Urlop wypoczynkowy", "100", "GUWYP_U"),
+              kind("0C", "Urlop na żądanie", "101", "GUWYP_U"),
+              kind("UO", "Urlop okolicznościowy", "090", "GUOKOL_U"),
+              kind("UB", "Urlop bezpłatny", "111", "GUB_U"),
+              kind("UM", "Urlop macierzyński", "311", "EWIDENCJA"),
+              kind("UX", "Urlop wychowawczy", "312", "EWIDENCJA", false),
+              kind("10", "Odbiór nadgodzin 1:1", "900", "EWIDENCJA"),
+              kind("1", "Choroba", "331", "GROBCHOR"), kind("2", "Opieka", "332", "GROBCHOR")});
+    fx.table("RodZW", year,
+             {{{"KOD", t("A")}, {"ZNACZENIE", t("Niezdolność powyżej 90 dni")}},
+              {{"KOD", t("B")}, {"ZNACZENIE", t("Choroba w okresie ciąży")}}});
+    fx.table("Licznik", year, {{{"URLOPY", n(40)}, {"ZWOLNIENIA", n(70)}}});
+    fx.table("KARTYDZ", year);
+    fx.table("STAKOSZ", year,
+             {{{"KOD", t("50100")}, {"NAZWA", t("Obróbka")}, {"CZY_ZLEC", false}}});
+    fx.table("KATZLEC", year);
+    fx.table("HARMON", year,
+             {schedule(11, "Śliwa Ewa", 480, 1), schedule(12, "Łukasik Jan", 420, 15)});
+    session.HarmMca.Load({root, year, 7, 4, 'O'});
+    session.holidays.SetYear(2026);
+}
+
+int AbsenceSite::cards() const {
+    auto held = open(year, "KARTYDZ.DBF");
+    return static_cast<int>(held->count());
+}
+
+int AbsenceSite::documents(const char* file) const {
+    auto held = open(year, file);
+    return static_cast<int>(held->count());
+}
+
+std::optional<xb::Record> AbsenceSite::card(int nrEw, int day) const {
+    auto held = open(year, "KARTYDZ.DBF");
+    for (bool more = held->first(); more; more = held->next())
+        if (whole(held->number("NR_EW")) == nrEw && whole(held->number("KTORA")) == 0 &&
+            held->current().date("Z_DNIA") == xb::Date{2026, 4, day})
+            return held->current();
+    return std::nullopt;
+}
+
+void AbsenceSite::addWorkCard(int nrEw, int day, int minutes) const {
+    auto held = open(year, "KARTYDZ.DBF");
+    held->append();
+    held->set("NUMER", n(kPackage));
+    held->set("NR_EW", n(nrEw));
+    held->set("Z_DNIA", xb::Date{2026, 4, day});
+    held->set("KTORA", n(0));
+    held->set("GODZ", n(minutes / 60));
+    held->set("MIN", n(minutes % 60));
+    held->set("GPRACY_R", n(minutes / 60));
+    held->set("MPRACY_R", n(minutes % 60));
+    held->post();
 }
 
 } // namespace absencetest

@@ -7,6 +7,9 @@
 
 #include "../data/Fixture.h"
 
+#include "Record.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,16 @@ public:
     int entitlement(int nrEw) const;
     std::pair<int, int> entitlementPair(int nrEw) const;
     void setEmployee(int nrEw, double etat, int hours, int minutes) const;
+
+    // The year's tables the registers read: kinds, sick-leave information, counter, cards,
+    // cost centres, and the April schedules (Śliwa 8 h on weekdays, Łukasik 7 h from the
+    // 15th, Lis none), loaded into the session. Easter Monday, 6 April, is a holiday.
+    void addRegisterTables();
+    int cards() const; // live KARTYDZ records
+    int documents(const char* file) const;
+    // The main card of an employee's April day, if any.
+    std::optional<xb::Record> card(int nrEw, int day) const;
+    void addWorkCard(int nrEw, int day, int minutes) const;
 };
 
 // Session of the site as another desktop would build it (for the helper processes).
