@@ -82,6 +82,7 @@ bool CardArchive::Run() {
         h.post();
         MonthCrashPoint(archiving ? "archive-header-posted" : "dearchive-header-posted");
         transaction.commit();
+        MonthCrashPoint(archiving ? "archive-committed" : "dearchive-committed");
     } catch (const xb::Error& e) {
         show(e.code() == xb::ErrorCode::RecordLocked
                  ? Message{"Uwaga !",

@@ -316,10 +316,10 @@ bool MonthClosing::Run(const xb::Date& today) {
 
         // From the header on everything is one transaction: an abort, an error or a killed
         // process leaves the month open with the monthly cards it had.
+        if (beforeHeader) beforeHeader();
         xb::Transaction transaction;
         HeaderEdit header(session_.YearDir, numer);
         if (!lockHeader(header)) return false;
-        if (afterHeaderLock) afterHeaderLock();
         xb::Dataset& h = header.Record();
         h.set("NUMER", static_cast<double>(numer));
         h.set("OPIS", session_.GroupName);

@@ -30,9 +30,9 @@ public:
     // The closing; true when this call closed the month.
     bool Run(const xb::Date& today);
 
-    // Called once the header is held, before anything is written. Tests make two desktops
-    // meet there.
-    std::function<void()> afterHeaderLock;
+    // Called when the checks passed, just before the header is taken. Tests make two
+    // desktops meet there.
+    std::function<void()> beforeHeader;
 
 private:
     bool packagesClosed();

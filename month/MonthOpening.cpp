@@ -140,6 +140,7 @@ bool MonthOpening::Run() {
         h.post();
         MonthCrashPoint("opening-header-posted");
         transaction.commit();
+        MonthCrashPoint("opening-committed");
     } catch (const xb::Error& e) {
         if (e.code() == xb::ErrorCode::RecordLocked)
             show({"Uwaga !", "Inny użytkownik wykonuje operacje na miesiącu: " + label + " r. !"});
