@@ -12,6 +12,7 @@
 #include "DemoBuilder.h"
 #include "ImportCommand.h"
 #include "MaintenanceCommands.h"
+#include "MonthCommands.h"
 #include "MonthSchedule.h"
 #include "OvertimeCommands.h"
 #include "ScheduleCommands.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         ewidor::CatalogueCommands::AddTo(window);
         ewidor::AddScheduleCommands(window);
         ewidor::AddAbsenceCommands(window);
+        ewidor::AddMonthCommands(window);
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);

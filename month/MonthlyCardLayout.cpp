@@ -61,7 +61,8 @@ BuildBreakdown(const std::vector<const DailyCard*>& cards,
 }
 
 bool MonthlyCardRecord::carriesAmounts() const {
-    return std::any_of(slots.begin(), slots.end(), [](const CardSlot& s) { return s.amount != 0; });
+    return std::any_of(slotList.begin(), slotList.end(),
+                       [](const CardSlot& s) { return s.amount != 0; });
 }
 
 std::vector<MonthlyCardRecord> EmployeeRecords(int nrEw, const std::string& name,
@@ -71,9 +72,9 @@ std::vector<MonthlyCardRecord> EmployeeRecords(int nrEw, const std::string& name
     size_t next = 0;
     do {
         MonthlyCardRecord r{nrEw, name, records.empty() ? sums : MonthSums{}, {}};
-        for (; next < entries.size() && r.slots.size() < kSlots; ++next) {
+        for (; next < entries.size() && r.slotList.size() < kSlots; ++next) {
             const BreakdownEntry& e = entries[next];
-            r.slots.push_back({e.minutes, e.costCentre, e.orderId, e.orderNumber, e.department});
+            r.slotList.push_back({e.minutes, e.costCentre, e.orderId, e.orderNumber, e.department});
         }
         records.push_back(std::move(r));
     } while (next < entries.size());
@@ -100,7 +101,7 @@ std::vector<MonthlyCardRecord> AmountRecords(const std::vector<AmountRow>& rows)
             employee = nrEw;
             inRecord = 0;
         }
-        records.back().slots.push_back(
+        records.back().slotList.push_back(
             {0, centre, orderId, order, department, amount, SlotField(field, inRecord)});
         ++inRecord;
     }
@@ -118,8 +119,8 @@ void WriteMonthlyCard(const MonthlyCardRecord& card, int numer, xb::Record& out)
     out.set("NAZWISKO", card.name);
     for (size_t i = 0; i < kHourClasses; ++i)
         setPair(out, ClassStem(ClassAt(i)), card.sums.minutes[i]);
-    for (int k = 0; k < kSlots && k < static_cast<int>(card.slots.size()); ++k) {
-        const CardSlot& s = card.slots[static_cast<size_t>(k)];
+    for (int k = 0; k < kSlots && k < static_cast<int>(card.slotList.size()); ++k) {
+        const CardSlot& s = card.slotList[static_cast<size_t>(k)];
         out.set(SlotField("GODZ", k), static_cast<double>(s.minutes / 60));
         out.set(SlotField("MIN", k), static_cast<double>(s.minutes % 60));
         out.set(SlotField("ST_KOSZT", k), s.costCentre);
@@ -146,7 +147,7 @@ MonthlyCardRecord ReadMonthlyCard(const xb::Record& in) {
         s.department = in.text(SlotField("ODDZIAL", k));
         s.amount = in.number(SlotField("KWOTA", k));
         if (s.amount != 0) s.amountField = SlotField("KWOTA", k);
-        card.slots.push_back(std::move(s));
+        card.slotList.push_back(std::move(s));
     }
     return card;
 }

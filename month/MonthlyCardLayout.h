@@ -71,8 +71,8 @@ struct CardSlot {
 struct MonthlyCardRecord {
     int nrEw = 0;
     std::string name;
-    MonthSums sums;              // 0 on continuation and amount records
-    std::vector<CardSlot> slots; // at most ten; the rest are empty
+    MonthSums sums;                 // 0 on continuation and amount records
+    std::vector<CardSlot> slotList; // at most ten; the rest are empty
     bool operator==(const MonthlyCardRecord&) const = default;
     bool carriesAmounts() const;
 };

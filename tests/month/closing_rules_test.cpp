@@ -71,15 +71,15 @@ TEST(ClosingRulesTest, BreakdownRecordsByNumberOfCombinations) {
         sums[H::Praca] = 4321;
         auto records = EmployeeRecords(11, "Śliwa Ewa", sums, *entries);
         ASSERT_EQ(records.size(), c.records);
-        EXPECT_EQ(records.back().slots.size(), c.slotsOfLast);
+        EXPECT_EQ(records.back().slotList.size(), c.slotsOfLast);
         EXPECT_EQ(records[0].sums[H::Praca], 4321);
         for (size_t k = 1; k < records.size(); ++k)
             EXPECT_EQ(records[k].sums, MonthSums{});
         // Record k holds entries 10(k-1)+1 .. 10k in order.
         if (c.combinations > 0) {
-            EXPECT_EQ(records.back().slots.back().costCentre,
+            EXPECT_EQ(records.back().slotList.back().costCentre,
                       "5" + std::to_string(999 + c.combinations));
-            EXPECT_EQ(records.back().slots.back().minutes, 59 + c.combinations);
+            EXPECT_EQ(records.back().slotList.back().minutes, 59 + c.combinations);
         }
     }
     std::vector<DailyCard> tooMany;
@@ -123,19 +123,19 @@ TEST(ClosingRulesTest, AmountsGoTenToARecordPerEmployee) {
     rows.push_back({11, "51000", "100101", 1, "010", "KWOTA", "Śliwa Ewa", 0.5}); // summed
     auto records = AmountRecords(rows);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].slots.size(), 10u);
-    EXPECT_EQ(records[1].slots.size(), 2u);
-    EXPECT_EQ(records[0].slots[0].amount, 10.5);
-    EXPECT_EQ(records[0].slots[0].amountField, "KWOTA");
-    EXPECT_EQ(records[0].slots[9].amountField, "KWOTA9");
-    EXPECT_EQ(records[1].slots[1].amountField, "KWOTA1");
-    EXPECT_EQ(records[1].slots[1].amount, 21.0);
+    EXPECT_EQ(records[0].slotList.size(), 10u);
+    EXPECT_EQ(records[1].slotList.size(), 2u);
+    EXPECT_EQ(records[0].slotList[0].amount, 10.5);
+    EXPECT_EQ(records[0].slotList[0].amountField, "KWOTA");
+    EXPECT_EQ(records[0].slotList[9].amountField, "KWOTA9");
+    EXPECT_EQ(records[1].slotList[1].amountField, "KWOTA1");
+    EXPECT_EQ(records[1].slotList[1].amount, 21.0);
     EXPECT_EQ(records[2].nrEw, 12);
     EXPECT_EQ(records[2].name, "Łukasik Jan");
     for (const auto& r : records) {
         EXPECT_EQ(r.sums, MonthSums{});
         EXPECT_TRUE(r.carriesAmounts());
-        for (const auto& s : r.slots)
+        for (const auto& s : r.slotList)
             EXPECT_EQ(s.minutes, 0);
     }
 }
@@ -171,12 +171,12 @@ TEST(ClosingRulesTest, RecordsSurviveAPaczkiFileAndEmptySlotsAreZero) {
     EXPECT_EQ(first.text("ST_KOSZT9"), "");
     MonthlyCardRecord back = ReadMonthlyCard(first);
     EXPECT_EQ(back.sums, sums);
-    EXPECT_EQ(back.slots[0], hours.slots[0]);
+    EXPECT_EQ(back.slotList[0], hours.slotList[0]);
     EXPECT_FALSE(back.carriesAmounts());
     MonthlyCardRecord amount = ReadMonthlyCard(table->read(2));
     EXPECT_TRUE(amount.carriesAmounts());
-    EXPECT_DOUBLE_EQ(amount.slots[0].amount, 99.99);
-    EXPECT_EQ(amount.slots[0].orderNumber, "200202");
+    EXPECT_DOUBLE_EQ(amount.slotList[0].amount, 99.99);
+    EXPECT_EQ(amount.slotList[0].orderNumber, "200202");
     EXPECT_EQ(amount.sums, MonthSums{});
 }
 

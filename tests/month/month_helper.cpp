@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     } else {
         return 2;
     }
-    for (const auto& e : prompter.entries()) std::cout << e.title << "|" << e.text << "\n";
+    for (const auto& e : prompter.entries())
+        std::cout << e.title << "|" << e.text << "\n";
     return done ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // operation and before file writes of its commit. Whoever opens the tables next finds the
 // month exactly as before or exactly as after the operation, never in between, and every
 // card of the month, counted per employee, day and card number, in one of the two card files.
-#include "MonthClosing.h"
 #include "CardArchive.h"
+#include "MonthClosing.h"
 #include "Paths.h"
 #include "Table.h"
 #include "TableCheck.h"
@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
 
@@ -82,14 +82,24 @@ void prepare(MonthSite& site, const Operation& o) {
 
 TEST(MonthKillTest, AKilledOperationLeavesTheMonthBeforeOrAfter) {
     const Operation operations[] = {
-        {"closing", "close",
+        {"closing",
+         "close",
          {"closing-old-cards-deleted", "closing-cards-written", "closing-header-posted",
           "closing-committed"}},
-        {"opening", "open", {"opening-cards-deleted", "opening-header-posted", "opening-committed"}, 1},
-        {"archiving", "archive", {"archive-copied", "archive-deleted", "archive-header-posted", "archive-committed"}, 1},
-        {"de-archiving", "archive",
-         {"dearchive-copied", "dearchive-deleted", "dearchive-header-posted", "dearchive-committed"},
-         1, 1},
+        {"opening",
+         "open",
+         {"opening-cards-deleted", "opening-header-posted", "opening-committed"},
+         1},
+        {"archiving",
+         "archive",
+         {"archive-copied", "archive-deleted", "archive-header-posted", "archive-committed"},
+         1},
+        {"de-archiving",
+         "archive",
+         {"dearchive-copied", "dearchive-deleted", "dearchive-header-posted",
+          "dearchive-committed"},
+         1,
+         1},
     };
     for (const Operation& o : operations) {
         SCOPED_TRACE(o.name);
@@ -110,10 +120,12 @@ TEST(MonthKillTest, AKilledOperationLeavesTheMonthBeforeOrAfter) {
 
         // Kill points: the named ones, then spread over the commit's file writes.
         std::vector<std::string> envs;
-        for (const char* p : o.points) envs.push_back(std::string("EWIDOR_CRASH_AT=") + p);
+        for (const char* p : o.points)
+            envs.push_back(std::string("EWIDOR_CRASH_AT=") + p);
         const int writes = writesOf(model, o.op);
         for (int i = 1; i <= 8; ++i)
-            envs.push_back("XBENGINE_CRASH_BEFORE_WRITE=" + std::to_string(1 + (writes - 1) * i / 8));
+            envs.push_back("XBENGINE_CRASH_BEFORE_WRITE=" +
+                           std::to_string(1 + (writes - 1) * i / 8));
         int sawBefore = 0, sawAfter = 0;
         for (const std::string& env : envs) {
             SCOPED_TRACE(env);

@@ -31,8 +31,8 @@ TEST(MonthCloseRaceTest, OneDesktopClosesTheOtherIsTold) {
             std::string out = dir.file(d.surname + ".out"), rc = dir.file(d.surname + ".rc");
             command += "(" + testsupport::shellQuote(MONTH_HELPER) + " close " +
                        testsupport::shellQuote(site.root) + " " + d.surname + " " +
-                       testsupport::shellQuote(dir.file("meeting")) + " > " + out +
-                       "; echo $? > " + rc + ") & ";
+                       testsupport::shellQuote(dir.file("meeting")) + " > " + out + "; echo $? > " +
+                       rc + ") & ";
         }
         ASSERT_EQ(testsupport::runCommand(command + "wait"), 0);
         for (auto& d : desktops) {
@@ -49,20 +49,23 @@ TEST(MonthCloseRaceTest, OneDesktopClosesTheOtherIsTold) {
             << loser.output;
         auto headers = site.rows("NAG_PACZ.DBF", kPackage, {"STAN", "LICZBA_DOK", "NAZWISKO"});
         ASSERT_EQ(headers.size(), 1u);
-        EXPECT_EQ(headers[0], (std::vector<std::string>{"STAN=Z", "LICZBA_DOK=3",
-                                                        "NAZWISKO=" + winner.surname + " Krystyna"}));
-        EXPECT_EQ(site.rows("PACZKI.DBF", kPackage, {"NR_EW"}),
-                  (std::vector<std::vector<std::string>>{{"NR_EW=13"}, {"NR_EW=12"}, {"NR_EW=11"}}));
+        EXPECT_EQ(headers[0],
+                  (std::vector<std::string>{"STAN=Z", "LICZBA_DOK=3",
+                                            "NAZWISKO=" + winner.surname + " Krystyna"}));
+        EXPECT_EQ(
+            site.rows("PACZKI.DBF", kPackage, {"NR_EW"}),
+            (std::vector<std::vector<std::string>>{{"NR_EW=13"}, {"NR_EW=12"}, {"NR_EW=11"}}));
         // An independent reader sees the same single header and three monthly cards.
         std::string seen;
-        ASSERT_EQ(testsupport::runCommand(
-                      "/usr/bin/python3 -c \"import dbfread,sys; d=sys.argv[1]; "
-                      "print([(r['NUMER'], r['STAN'], r['LICZBA_DOK']) for r in "
-                      "dbfread.DBF(d+'NAG_PACZ.DBF', encoding='cp852')], "
-                      "sorted(r['NR_EW'] for r in dbfread.DBF(d+'PACZKI.DBF', encoding='cp852')))\" " +
-                          testsupport::shellQuote(site.year),
-                      &seen),
-                  0);
+        ASSERT_EQ(
+            testsupport::runCommand(
+                "/usr/bin/python3 -c \"import dbfread,sys; d=sys.argv[1]; "
+                "print([(r['NUMER'], r['STAN'], r['LICZBA_DOK']) for r in "
+                "dbfread.DBF(d+'NAG_PACZ.DBF', encoding='cp852')], "
+                "sorted(r['NR_EW'] for r in dbfread.DBF(d+'PACZKI.DBF', encoding='cp852')))\" " +
+                    testsupport::shellQuote(site.year),
+                &seen),
+            0);
         EXPECT_EQ(seen, "[(704, 'Z', 3)] [11, 12, 13]\n");
     }
 }
