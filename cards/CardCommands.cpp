@@ -65,7 +65,8 @@ void open(TGlowny& main) {
     CardEntry entry(EntryContextOf(s, numer), cards, references, s.holidays, s.extraDays,
                     LookupInto(s.HarmMca));
     CardWindowSetup setup{"Karta dzienna: " + s.GroupName + " - " + s.MonthLabel + " r.", *staff,
-                          s.settings.ZapisWMinutach, s.params.TrybNadgodzinAwaryjnych != 0};
+                          s.settings.ZapisWMinutach, s.params.TrybNadgodzinAwaryjnych != 0,
+                          &main.Wait()};
     TKartaDzienna window(entry, cards, setup, main.Messages(), &main);
     window.exec();
     closedMeanwhile(main, window.ClosedMonthState());

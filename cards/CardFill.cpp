@@ -1,11 +1,12 @@
 #include "CardFill.h"
 
 #include "CardLayout.h"
+#include "CardOpening.h"
 #include "DataErrors.h"
 #include "DayTexts.h"
+#include "SettlementRules.h"
 #include "Transaction.h"
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <utility>
@@ -33,10 +34,7 @@ CardFill::CardFill(CardEntry& entry, CardTable& cards, std::string groupName,
 }
 
 int CardFill::daysOfMonth() const {
-    const CardEntryContext& c = entry_.context();
-    using namespace std::chrono;
-    year_month_day_last end{year{c.year} / month{static_cast<unsigned>(c.month)} / last};
-    return static_cast<int>(static_cast<unsigned>(end.day()));
+    return DaysInMonth(entry_.context().year, entry_.context().month);
 }
 
 xb::Record CardFill::standardCard(const CardEmployee& employee, const xb::Date& day) {
@@ -80,14 +78,7 @@ FillOutcome CardFill::Run(const std::set<int>& ticked, WaitIndicator* wait,
         return out;
     }
     const CardEntryContext& c = entry_.context();
-    char state = ClosedMonthGuard::PackageState(c.yearDir, c.packageNumber);
-    if (state == 'Z' || state == 'A') {
-        prompter_.ShowMessage("Uwaga !",
-                              "Zapisanie kart jest niemożliwe !\n\nInny użytkownik już zamknął " +
-                                  c.monthLabel + " r. !");
-        out.monthState = state;
-        return out;
-    }
+    if ((out.monthState = ClosedBeforeRun(c, "Zapisanie kart", prompter_))) return out;
     show(status.employee, "Trwa sprawdzanie ...");
     DayAbsences absences;
     absences.Load(c.yearDir, c.firstDay, c.lastDay, std::nullopt, entry_.references());

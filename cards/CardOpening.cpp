@@ -71,6 +71,15 @@ std::optional<Message> CardOpeningRefusal(const Session& s, int numer, size_t st
     return std::nullopt;
 }
 
+std::optional<char> ClosedBeforeRun(const CardEntryContext& c, const std::string& what,
+                                    Prompter& prompter) {
+    char state = ClosedMonthGuard::PackageState(c.yearDir, c.packageNumber);
+    if (state != 'Z' && state != 'A') return std::nullopt;
+    prompter.ShowMessage("Uwaga !", what + " jest niemożliwe !\n\nInny użytkownik już zamknął " +
+                                        c.monthLabel + " r. !");
+    return state;
+}
+
 CardEntryContext EntryContextOf(const Session& s, int numer) {
     CardEntryContext c;
     c.yearDir = s.YearDir;

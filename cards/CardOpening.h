@@ -25,6 +25,12 @@ std::optional<Message> CardRightsRefusal(const Session& session);
 std::optional<Message> CardOpeningRefusal(const Session& session, int packageNumber, size_t staff,
                                           bool schedulesPresent, bool filling = false);
 
+// The month state read again once before a bulk writer's run: when another desktop closed
+// or archived the month meanwhile, `what` + " jest niemożliwe !" is shown and the state
+// returned (for the session); none when the run may go.
+std::optional<char> ClosedBeforeRun(const CardEntryContext& context, const std::string& what,
+                                    Prompter& prompter);
+
 // The entry context of the session's group and month.
 CardEntryContext EntryContextOf(const Session& session, int packageNumber);
 

@@ -4,6 +4,8 @@
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinRozdzNowy.h"
 #include "TKalkForm.h"
+#include "TSeriaKartN.h"
+#include "TSerieUsun.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -138,7 +140,7 @@ void TKartaDzienna::buildControls() {
     EtDnia->setMinimumWidth(120);
 
     auto* header = new QHBoxLayout;
-    auto* employeeLabel = new QLabel("&Pracownik:", this);
+    auto* employeeLabel = new QLabel("Pra&cownik:", this); // Alt+P is "&Powiel"
     employeeLabel->setBuddy(ListaPrac);
     header->addWidget(employeeLabel);
     header->addWidget(ListaPrac, 1);
@@ -162,6 +164,8 @@ void TKartaDzienna::buildControls() {
     UsunAkc = button("UsunAkc", "&Usuń", &TKartaDzienna::usun);
     SortujAkc = button("SortujAkc", "&wg Naz.", &TKartaDzienna::sortuj);
     KoniecAkc = button("KoniecAkc", "&Koniec", &TKartaDzienna::reject);
+    PowielAkc = button("PowielAkc", "&Powiel", &TKartaDzienna::powiel);
+    KasujAkc = button("KasujAkc", "Ka&suj", &TKartaDzienna::kasuj);
     PoprzedniaAkc = new QPushButton("<", this);
     NastepnaAkc = new QPushButton(">", this);
     for (auto* b : {PoprzedniaAkc, NastepnaAkc}) {
@@ -174,7 +178,7 @@ void TKartaDzienna::buildControls() {
     connect(NastepnaAkc, &QPushButton::clicked, this, [this] { move(1); });
     auto* buttons = new QHBoxLayout;
     for (auto* b : {PoprzedniaAkc, NastepnaAkc, NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc,
-                    SortujAkc, KoniecAkc})
+                    PowielAkc, KasujAkc, SortujAkc, KoniecAkc})
         buttons->addWidget(b);
 
     auto* card = new QVBoxLayout;
@@ -402,6 +406,8 @@ void TKartaDzienna::updateActions() {
     UsunAkc->setEnabled(a.usun);
     SortujAkc->setEnabled(a.sortuj);
     KoniecAkc->setEnabled(a.koniec);
+    PowielAkc->setEnabled(a.powiel);
+    KasujAkc->setEnabled(a.kasuj);
     PoprzedniaAkc->setEnabled(a.przewijanie);
     NastepnaAkc->setEnabled(a.przewijanie);
     ListaPrac->setEnabled(editingMode(mode_));
@@ -548,6 +554,27 @@ void TKartaDzienna::sortuj() {
     order_ = order_ == PackageOrder::ByDayThenName ? PackageOrder::ByNameThenDay
                                                    : PackageOrder::ByDayThenName;
     SortujAkc->setText(order_ == PackageOrder::ByDayThenName ? "&wg Naz." : "&wg Dat");
+    reload(recno_);
+}
+
+void TKartaDzienna::powiel() {
+    if (!PowielAkc->isEnabled()) return;
+    CardSeries series(entry_, cards_, setup_.staff, prompter_);
+    if (series.LoadSource(static_cast<int>(card_.number("NR_EW")), card_.date("Z_DNIA"))) {
+        TSeriaKartN window(series, entry_.context().monthLabel, prompter_, setup_.wait, this);
+        window.exec();
+        if (auto state = window.ClosedMonthState()) closedState_ = state;
+    }
+    reload(recno_);
+}
+
+void TKartaDzienna::kasuj() {
+    if (!KasujAkc->isEnabled()) return;
+    CardSeriesDeletion deletion(entry_, cards_, setup_.emergencyMode, prompter_);
+    TSerieUsun window(deletion, static_cast<int>(card_.number("NR_EW")),
+                      entry_.context().monthLabel, prompter_, setup_.wait, this);
+    window.exec();
+    if (auto state = window.ClosedMonthState()) closedState_ = state;
     reload(recno_);
 }
 

@@ -10,6 +10,7 @@
 #include "CardEntry.h"
 #include "CardWindowState.h"
 #include "HourClassification.h"
+#include "WaitIndicator.h"
 
 #include <QDialog>
 
@@ -42,6 +43,7 @@ struct CardWindowSetup {
     std::vector<CardEmployee> staff; // in list order
     bool minutes = true;             // ZapisWMinutach
     bool emergencyMode = false;
+    WaitIndicator* wait = nullptr; // the wait box of the series
 };
 
 class TKartaDzienna : public QDialog {
@@ -65,6 +67,7 @@ public:
     std::map<std::string, tv::TDBGodzMinProstyNowy*> Klasy; // by field stem ("N50_N", ...)
     QPushButton *NowaAkc, *EdytujAkc, *ZapiszAkc, *AnulujAkc, *UsunAkc, *SortujAkc, *KoniecAkc,
         *PoprzedniaAkc, *NastepnaAkc;
+    QPushButton *PowielAkc, *KasujAkc; // card series: replicate, delete
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +92,8 @@ private:
     void anuluj();
     void usun();
     void sortuj();
+    void powiel();
+    void kasuj();
     void move(int step);
     void employeeChosen(int index);
     void dateChosen();
