@@ -151,6 +151,21 @@ std::optional<Message> CardSeries::writeDay(xb::Record& main,
     return std::nullopt;
 }
 
+std::optional<Message> CardSeries::copyDay(const CardEmployee& target, const xb::Date& day,
+                                           const DayAbsences& absences, bool& written) {
+    const CardEntryContext& c = entry_.context();
+    ScheduleEntry s = entry_.Schedule(target.nrEw, day);
+    if (day < c.firstDay || day > c.lastDay || !s.defined) return std::nullopt; // never offered
+    if (auto refusal = absenceRefusal(absences, target, day)) return refusal;
+    if (cards_.MainCard(target.nrEw, day)) return std::nullopt;
+    xb::Record main;
+    std::vector<xb::Record> supplementary;
+    if (auto refusal = CopyFor(target, day, main, supplementary)) return refusal;
+    if (auto refusal = writeDay(main, supplementary)) return refusal;
+    written = true;
+    return std::nullopt;
+}
+
 ReplicationOutcome CardSeries::Replicate(const CardEmployee& target, std::vector<xb::Date> days,
                                          WaitIndicator* wait) {
     ReplicationOutcome out;
@@ -181,30 +196,16 @@ ReplicationOutcome CardSeries::Replicate(const CardEmployee& target, std::vector
     };
     for (const xb::Date& day : days) {
         if (wait) wait->Step();
-        ScheduleEntry s = entry_.Schedule(target.nrEw, day);
-        if (day < c.firstDay || day > c.lastDay || !s.defined) continue; // never offered
-        if (auto refusal = absenceRefusal(absences, target, day)) {
-            tell(*refusal);
-            continue;
-        }
-        if (cards_.MainCard(target.nrEw, day)) continue;
-        xb::Record main;
-        std::vector<xb::Record> supplementary;
-        if (auto refusal = CopyFor(target, day, main, supplementary)) {
-            tell(*refusal);
-            continue;
-        }
+        bool written = false;
         try {
-            if (auto refusal = writeDay(main, supplementary)) {
-                tell(*refusal);
-                continue;
-            }
+            if (auto refusal = copyDay(target, day, absences, written)) tell(*refusal);
         } catch (const xb::Error& e) {
+            // The days before stay written; this one went back whole.
             tell({target.name, "Błąd zapisu karty z dnia " + dayText(day) + " !\n\n" + e.what() +
                                    "\n  Błąd numer " + std::to_string(e.number())});
             break;
         }
-        out.written.push_back(day);
+        if (written) out.written.push_back(day);
     }
     if (wait) wait->Close();
     if (out.written.empty()) {

@@ -70,6 +70,10 @@ public:
 private:
     std::optional<Message> absenceRefusal(const DayAbsences& absences, const CardEmployee& target,
                                           const xb::Date& day) const;
+    // One day: the refusal to tell, if any; `written` when its cards went in. Engine
+    // errors reach the caller.
+    std::optional<Message> copyDay(const CardEmployee& target, const xb::Date& day,
+                                   const DayAbsences& absences, bool& written);
     // Writes the day's cards in one transaction; the refusal that dropped them, if any.
     std::optional<Message> writeDay(xb::Record& main, std::vector<xb::Record>& supplementary);
 

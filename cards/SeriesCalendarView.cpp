@@ -1,5 +1,7 @@
 #include "SeriesCalendarView.h"
 
+#include "DataErrors.h"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -32,6 +34,15 @@ std::vector<xb::Date> MarkedDays(const tv::TKalendarZHarm& calendar) {
         days.push_back({d.year(), d.month(), d.day()});
     }
     return days;
+}
+
+void RunGuarded(Prompter& prompter, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const xb::Error& e) {
+        Message m = EditErrorMessage(e);
+        prompter.ShowMessage(m.title, m.text);
+    }
 }
 
 QPushButton* SeriesButton(QWidget* parent, const char* name, const char* caption) {

@@ -1,6 +1,7 @@
 #include "TKartaDzienna.h"
 
 #include "CardLayout.h"
+#include "DataErrors.h"
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinRozdzNowy.h"
 #include "TKalkForm.h"
@@ -559,22 +560,32 @@ void TKartaDzienna::sortuj() {
 
 void TKartaDzienna::powiel() {
     if (!PowielAkc->isEnabled()) return;
-    CardSeries series(entry_, cards_, setup_.staff, prompter_);
-    if (series.LoadSource(static_cast<int>(card_.number("NR_EW")), card_.date("Z_DNIA"))) {
-        TSeriaKartN window(series, entry_.context().monthLabel, prompter_, setup_.wait, this);
-        window.exec();
-        if (auto state = window.ClosedMonthState()) closedState_ = state;
+    try {
+        CardSeries series(entry_, cards_, setup_.staff, prompter_);
+        if (series.LoadSource(static_cast<int>(card_.number("NR_EW")), card_.date("Z_DNIA"))) {
+            TSeriaKartN window(series, entry_.context().monthLabel, prompter_, setup_.wait, this);
+            window.exec();
+            if (auto state = window.ClosedMonthState()) closedState_ = state;
+        }
+    } catch (const xb::Error& e) {
+        Message m = EditErrorMessage(e); // a table another desktop holds too long
+        prompter_.ShowMessage(m.title, m.text);
     }
     reload(recno_);
 }
 
 void TKartaDzienna::kasuj() {
     if (!KasujAkc->isEnabled()) return;
-    CardSeriesDeletion deletion(entry_, cards_, setup_.emergencyMode, prompter_);
-    TSerieUsun window(deletion, static_cast<int>(card_.number("NR_EW")),
-                      entry_.context().monthLabel, prompter_, setup_.wait, this);
-    window.exec();
-    if (auto state = window.ClosedMonthState()) closedState_ = state;
+    try {
+        CardSeriesDeletion deletion(entry_, cards_, setup_.emergencyMode, prompter_);
+        TSerieUsun window(deletion, static_cast<int>(card_.number("NR_EW")),
+                          entry_.context().monthLabel, prompter_, setup_.wait, this);
+        window.exec();
+        if (auto state = window.ClosedMonthState()) closedState_ = state;
+    } catch (const xb::Error& e) {
+        Message m = EditErrorMessage(e);
+        prompter_.ShowMessage(m.title, m.text);
+    }
     reload(recno_);
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace ewidor {
@@ -64,7 +65,8 @@ TSeriaKartN::TSeriaKartN(CardSeries& series, const std::string& monthLabel, Prom
     PowielAkc = SeriesButton(this, "PowielAkc", "Po&wiel");
     RezygnujAkc = SeriesButton(this, "RezygnujAkc", "&Rezygnuj");
     PomocAkc = SeriesButton(this, "PomocAkc", "&Pomoc");
-    connect(PowielAkc, &QPushButton::clicked, this, &TSeriaKartN::powiel);
+    connect(PowielAkc, &QPushButton::clicked, this,
+            [this] { RunGuarded(prompter_, [this] { powiel(); }); });
     connect(RezygnujAkc, &QPushButton::clicked, this, &TSeriaKartN::reject);
     connect(PomocAkc, &QPushButton::clicked, this, [this] {
         prompter_.ShowMessage(" Pomoc",
@@ -74,7 +76,8 @@ TSeriaKartN::TSeriaKartN(CardSeries& series, const std::string& monthLabel, Prom
                               "\"również w dni wolne\".\n\"Powiel\" zapisuje kopię karty w "
                               "zaznaczonych dniach, z godzinami rozliczonymi dla każdego dnia.");
     });
-    connect(ListaPrac, &QListWidget::currentRowChanged, this, [this] { targetChosen(); });
+    connect(ListaPrac, &QListWidget::currentRowChanged, this,
+            [this] { RunGuarded(prompter_, [this] { targetChosen(); }); });
     connect(TakzeWolne, &QRadioButton::toggled, this, [this] { daysOffSwitched(); });
 
     auto* left = new QVBoxLayout;
@@ -130,9 +133,11 @@ void TSeriaKartN::powiel() {
     if (!who || running_) return;
     running_ = true;
     setEnabled(false);
+    auto done = qScopeGuard([this] { // also when the run stops on an engine error
+        setEnabled(true);
+        running_ = false;
+    });
     ReplicationOutcome out = series_.Replicate(*who, MarkedDays(*Kalendarz), wait_);
-    setEnabled(true);
-    running_ = false;
     if (out.monthState) closedState_ = out.monthState;
     if (out.closeWindow) accept();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace ewidor {
@@ -43,7 +44,8 @@ TSerieUsun::TSerieUsun(CardSeriesDeletion& deletion, int current, const std::str
     UsuwajAkc = SeriesButton(this, "UsuwajAkc", "&Usuwaj");
     RezygnujAkc = SeriesButton(this, "RezygnujAkc", "&Rezygnuj");
     PomocAkc = SeriesButton(this, "PomocAkc", "&Pomoc");
-    connect(UsuwajAkc, &QPushButton::clicked, this, &TSerieUsun::usuwaj);
+    connect(UsuwajAkc, &QPushButton::clicked, this,
+            [this] { RunGuarded(prompter_, [this] { usuwaj(); }); });
     connect(RezygnujAkc, &QPushButton::clicked, this, &TSerieUsun::reject);
     connect(PomocAkc, &QPushButton::clicked, this, [this] {
         prompter_.ShowMessage(" Pomoc",
@@ -69,7 +71,8 @@ TSerieUsun::TSerieUsun(CardSeriesDeletion& deletion, int current, const std::str
 
     int preselected = ListaPrac->findData(current);
     ListaPrac->setCurrentIndex(preselected >= 0 ? preselected : 0);
-    connect(ListaPrac, &QComboBox::currentIndexChanged, this, [this] { employeeChosen(); });
+    connect(ListaPrac, &QComboBox::currentIndexChanged, this,
+            [this] { RunGuarded(prompter_, [this] { employeeChosen(); }); });
     employeeChosen();
     Kalendarz->setFocus();
 }
@@ -92,9 +95,11 @@ void TSerieUsun::usuwaj() {
     if (!who || running_) return;
     running_ = true;
     setEnabled(false);
+    auto done = qScopeGuard([this] { // also when the run stops on an engine error
+        setEnabled(true);
+        running_ = false;
+    });
     DeletionOutcome out = deletion_.Delete(*who, MarkedDays(*Kalendarz), wait_);
-    setEnabled(true);
-    running_ = false;
     if (out.monthState) closedState_ = out.monthState;
     if (out.closeWindow) accept();
 }

@@ -133,6 +133,40 @@ TEST_F(CardSeriesTest, AbsencesAndAnotherNormAreRefusedDayByDayAndCardsThereSkip
     EXPECT_FALSE(site.cards->MainCard(101, {2026, 3, 9}));
 }
 
+TEST_F(CardSeriesTest, AnErrorStopsTheRunWithTheDaysBeforeItWhole) {
+    sourceWithSupplementary();
+    CardSeries series(*site.entry, *site.cards, staff(), prompter);
+    ASSERT_TRUE(series.LoadSource(101, {2026, 3, 3}));
+    // As the second day begins another desktop starts saving a card, and stays.
+    struct Interrupting : testsupport::RecordingWait {
+        std::string table;
+        std::unique_ptr<testsupport::ReadyChild> other;
+        void Step(int by) override {
+            RecordingWait::Step(by);
+            if (steps == 2)
+                other = std::make_unique<testsupport::ReadyChild>(
+                    CARD_HOLDER, std::vector<std::string>{table, "append"});
+        }
+    } wait;
+    wait.table = site.cardsPath;
+    ReplicationOutcome out = series.Replicate(nowak, march({4, 5, 6}), &wait);
+    ASSERT_TRUE(wait.other && wait.other->ready());
+    wait.other.reset();
+    EXPECT_EQ(out.written, march({4}));
+    EXPECT_TRUE(site.cards->MainCard(102, {2026, 3, 4}));
+    EXPECT_EQ(site.cards->SupplementaryCards(102, {2026, 3, 4}).size(), 1u);
+    EXPECT_FALSE(site.cards->MainCard(102, {2026, 3, 5}));
+    EXPECT_TRUE(site.cards->SupplementaryCards(102, {2026, 3, 5}).empty());
+    EXPECT_FALSE(site.cards->MainCard(102, {2026, 3, 6}));
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    EXPECT_EQ(prompter.messages()[0].title, "Nowak Anna");
+    EXPECT_EQ(
+        prompter.messages()[0].text.rfind("Błąd zapisu karty z dnia 5 marca 2026 r. !\n\n", 0), 0u)
+        << prompter.messages()[0].text;
+    EXPECT_NE(prompter.messages()[0].text.find("Błąd numer 5035"), std::string::npos);
+    EXPECT_EQ(prompter.messages()[1].text, "Zapisano karty z dnia:\n\n4 marca 2026 r.");
+}
+
 TEST_F(CardSeriesTest, NoDayMarkedAndAMonthClosedMeanwhileWriteNothing) {
     sourceWithSupplementary();
     CardSeries series(*site.entry, *site.cards, staff(), prompter);
