@@ -51,7 +51,6 @@ public:
     bool LoadSource(int nrEw, const xb::Date& day);
     const CardEmployee& SourceEmployee() const { return source_; }
     const Card& Source() const { return main_; }
-    const CardEntry& Entry() const { return entry_; }
 
     // The employees of the source's post, in list order (the source among them).
     std::vector<CardEmployee> Targets() const;
