@@ -1,5 +1,6 @@
 #include "CardArchive.h"
 
+#include "ClosingTexts.h"
 #include "CrashPoints.h"
 #include "Error.h"
 #include "PackageCards.h"
@@ -8,15 +9,6 @@
 #include <cmath>
 
 namespace ewidor {
-namespace {
-
-Message tryLater(const std::string& engineMessage) {
-    return {"Uwaga !", "Operacja chwilowo niemożliwa !\n\n(" + engineMessage +
-                           ")\n\n     Spróbuj później ..."};
-}
-
-} // namespace
-
 CardArchive::CardArchive(Session& session, Prompter& prompter, MonthProgress progress)
     : context_(session), session_(session), prompter_(prompter), progress_(std::move(progress)) {}
 
@@ -63,6 +55,14 @@ bool CardArchive::Run() {
             std::string(archiving ? "Trwa archiwowanie m-ca: " : "Trwa odarchiwowanie m-ca: ") +
             label + " r.");
         // The gauge as the clerks know it: a tenth up front, then the copy and the deletion.
+        // Cards of the package already in the destination break the rule that they lie in one
+        // file only (a move cut short by a program without transactions): moving more would
+        // double them, so the month is left as it is.
+        if (PackageCards::Count(*destination, numer) != 0) {
+            header.Cancel();
+            show(closingtexts::CardsInBothFiles(label));
+            return false;
+        }
         const double d = destination->recordCount();
         const double s = static_cast<double>(PackageCards::Count(*source, numer));
         progress_.Maximum(static_cast<int>(std::lround(1.2 * (d + 2 * s))));
@@ -84,10 +84,8 @@ bool CardArchive::Run() {
         transaction.commit();
         MonthCrashPoint(archiving ? "archive-committed" : "dearchive-committed");
     } catch (const xb::Error& e) {
-        show(e.code() == xb::ErrorCode::RecordLocked
-                 ? Message{"Uwaga !",
-                           "Inny użytkownik wykonuje operacje na miesiącu: " + label + " r. !"}
-                 : tryLater(e.what()));
+        show(e.code() == xb::ErrorCode::RecordLocked ? closingtexts::OperationElsewhere(label)
+                                                     : closingtexts::TryLater(e.what()));
         return false;
     }
     session_.MonthStates.set(session_.SelectedMonth,

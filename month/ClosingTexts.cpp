@@ -98,6 +98,27 @@ Message ClosedElsewhere(const std::string& label) {
     return {"Uwaga !", "Inny użytkownik już zamknął " + label + " r. !"};
 }
 
+Message OperationElsewhere(const std::string& label) {
+    return {"Uwaga !", "Inny użytkownik wykonuje operacje na miesiącu: " + label + " r. !"};
+}
+
+Message TryLater(const std::string& engineMessage) {
+    return {"Uwaga !", "Operacja chwilowo niemożliwa !\n\n(" + engineMessage +
+                           ")\n\n     Spróbuj później ..."};
+}
+
+Message DearchiveFirst(const std::string& label) {
+    return {"Uwaga !", "Aby otworzyć " + label + " r., należy go najpierw \"odarchiwować\" !"};
+}
+
+Message CardsInBothFiles(const std::string& label) {
+    return {"Powiadom serwis !", "Operacja niemożliwa !\n\nNiespójność zbiorów !\n\nDzienne karty "
+                                 "pracy za " +
+                                     label +
+                                     " r. są zapisane zarówno w kartotece bieżącej, jak i w "
+                                     "archiwalnej."};
+}
+
 Message NoCards(const std::string& label, const std::string& name) {
     return {label + " r.",
             name + " - brak kart pracy !\n\n" + blanks(9) + "Nie zamknięto miesiąca !"};

@@ -26,6 +26,12 @@ Message EmployeesLeft(const std::string& group, const std::string& label, const 
 Message ClosingElsewhere(const std::string& label);
 Message EngineBusy(const std::string& engineMessage);
 Message ClosedElsewhere(const std::string& label);
+// Opening and the archive: another desktop holds the header or a card of the month, or the
+// engine failed otherwise.
+Message OperationElsewhere(const std::string& label);
+Message TryLater(const std::string& engineMessage);
+Message DearchiveFirst(const std::string& label);
+Message CardsInBothFiles(const std::string& label);
 Message NoCards(const std::string& label, const std::string& name);
 Message BalanceDiffers(const std::string& group, const std::string& label, const std::string& name,
                        int balance, int norm);

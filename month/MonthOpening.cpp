@@ -1,5 +1,6 @@
 #include "MonthOpening.h"
 
+#include "ClosingTexts.h"
 #include "CrashPoints.h"
 #include "Error.h"
 #include "PackageCards.h"
@@ -31,7 +32,7 @@ bool MonthOpening::MayOpen() {
         return false;
     }
     if (state == MonthStates::kArchived) {
-        show({"Uwaga !", "Aby otworzyć " + label + " r., należy go najpierw \"odarchiwować\" !"});
+        show(closingtexts::DearchiveFirst(label));
         return false;
     }
     session_.HarmMca.Load({session_.dirs.DataRoot, session_.YearDir, session_.GroupNumber,
@@ -64,7 +65,7 @@ bool MonthOpening::lockHeader(HeaderEdit& header) {
     // Another desktop archived the month meanwhile: its cards lie in the archive, and opening
     // it now would leave an open month without its daily cards.
     if (state == MonthStates::kArchived)
-        show({"Uwaga !", "Aby otworzyć " + label + " r., należy go najpierw \"odarchiwować\" !"});
+        show(closingtexts::DearchiveFirst(label));
     else
         show({"Uwaga !", "Inny użytkownik już otworzył " + label + " r. !"});
     return false;
@@ -142,11 +143,8 @@ bool MonthOpening::Run() {
         transaction.commit();
         MonthCrashPoint("opening-committed");
     } catch (const xb::Error& e) {
-        if (e.code() == xb::ErrorCode::RecordLocked)
-            show({"Uwaga !", "Inny użytkownik wykonuje operacje na miesiącu: " + label + " r. !"});
-        else
-            show({"Uwaga !", "Operacja chwilowo niemożliwa !\n\n(" + std::string(e.what()) +
-                                 ")\n\n     Spróbuj później ..."});
+        show(e.code() == xb::ErrorCode::RecordLocked ? closingtexts::OperationElsewhere(label)
+                                                     : closingtexts::TryLater(e.what()));
         return false;
     }
     session_.MonthStates.set(session_.SelectedMonth, MonthStates::kOpen);

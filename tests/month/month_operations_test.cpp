@@ -419,6 +419,27 @@ TEST(CardArchiveTest, ALockedCardMovesNothing) {
     EXPECT_EQ(site.session.MonthStates.at(kMonth), 'Z');
 }
 
+TEST(CardArchiveTest, CardsInBothFilesAreNotMovedAgain) {
+    MonthSite site;
+    site.session.settings.Premia = false;
+    ASSERT_TRUE(close(site));
+    size_t seen = texts(site.prompter).size();
+    {
+        auto archive = xb::Table::open(site.year + "ARCHIWDZ.DBF");
+        auto current = xb::Table::open(site.year + "KARTYDZ.DBF");
+        archive->append(xb::Record(archive->schemaPtr(), current->read(1).bytes()));
+    }
+    EXPECT_FALSE(ewidor::CardArchive(site.session, site.prompter).Run());
+    EXPECT_EQ(
+        since(site.prompter, seen),
+        std::vector<std::string>{"Powiadom serwis !|Operacja niemożliwa !\n\nNiespójność "
+                                 "zbiorów !\n\nDzienne karty pracy za Kwiecień 2026 r. są "
+                                 "zapisane zarówno w kartotece bieżącej, jak i w archiwalnej."});
+    EXPECT_EQ(site.cardKeys("KARTYDZ.DBF").size(), 3u * kWorkingDays);
+    EXPECT_EQ(site.cardKeys("ARCHIWDZ.DBF").size(), 1u);
+    EXPECT_EQ(site.rows("NAG_PACZ.DBF", kPackage, {"STAN"}), (Rows{{"STAN=Z"}}));
+}
+
 TEST(CardArchiveTest, NoHeaderIsAnInconsistency) {
     MonthSite site;
     site.session.MonthStates.set(kMonth, 'Z');
