@@ -272,6 +272,8 @@ MonthSite::rows(const char* table, int numer, const std::vector<std::string>& fi
                 row.push_back(f + "=" + *s);
             else if (auto* x = std::get_if<double>(&v))
                 row.push_back(f + "=" + numberText(*x));
+            else if (auto* date = std::get_if<xb::Date>(&v))
+                row.push_back(f + "=" + date->dtos());
             else if (auto* b = std::get_if<bool>(&v))
                 row.push_back(f + "=" + (*b ? "T" : "F"));
             else

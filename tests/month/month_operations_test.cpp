@@ -187,7 +187,7 @@ TEST(MonthClosingTest, ClosingWritesMonthlyCardsAmountsAndTheHeader) {
         site.rows("NAG_PACZ.DBF", kPackage,
                   {"STAN", "LICZBA_DOK", "OPIS", "NAZWISKO", "MC_BIEZ", "ID_LISTY", "DATA_MODYF"}),
         (Rows{{"STAN=Z", "LICZBA_DOK=5", "OPIS=Wydział siódmy", "NAZWISKO=Kadrowa Krystyna",
-               "MC_BIEZ=04", "ID_LISTY=S07", "DATA_MODYF="}}));
+               "MC_BIEZ=04", "ID_LISTY=S07", "DATA_MODYF=20260504"}}));
     // Records in name order of the staff: Lis, Łukasik, Śliwa, then the amount records.
     Rows cards = site.rows("PACZKI.DBF", kPackage,
                            {"NR_EW", "GPRACY_R", "MPRACY_R", "GN50_N", "GUWYP_U", "GODZ",
