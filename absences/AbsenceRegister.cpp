@@ -209,4 +209,38 @@ bool AbsenceRegister::writeWhileOpen(const Message& closed, const std::function<
     return written;
 }
 
+namespace {
+// A failure of the daily cards, told apart from one of posting the document.
+struct CardFailure {};
+} // namespace
+
+bool AbsenceRegister::saveWithCards(const Message& closed, const std::string& what, int days,
+                                    const std::function<void()>& cards,
+                                    const std::function<void()>& rest) {
+    if (wait_) {
+        wait_->SetText("Trwa zapis kart pracy ...");
+        wait_->SetMaximum(days);
+        wait_->Show();
+    }
+    bool saved = false;
+    try {
+        saved = writeWhileOpen(closed, [&] {
+            try {
+                cards();
+            } catch (const std::exception&) {
+                throw CardFailure{};
+            }
+            rest();
+        });
+    } catch (const CardFailure&) {
+        refuse("Uwaga !", "                  Błąd zapisu dziennych kart pracy !\n\nNależy "
+                          "sprawdzić i ewentualnie skorygować poprawność zapisu " +
+                              what + " i kart pracy !");
+    } catch (const xb::Error&) {
+        refuse("Konflikt sieciowy !", "Zapisanie zmian było niemożliwe !");
+    }
+    if (wait_) wait_->Close();
+    return saved;
+}
+
 } // namespace ewidor

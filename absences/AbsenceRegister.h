@@ -74,6 +74,11 @@ protected:
     // package is closed (then `closed` is shown). Engine errors and the write's own reach
     // the caller, with nothing written.
     bool writeWhileOpen(const Message& closed, const std::function<void()>& write);
+    // A save: under the wait box, `cards` then `rest` written by writeWhileOpen. A failure
+    // of the cards or of the rest is told (`what`: "urlopu" or "zwolnienia") and nothing
+    // is written. True when saved.
+    bool saveWithCards(const Message& closed, const std::string& what, int days,
+                       const std::function<void()>& cards, const std::function<void()>& rest);
 
     const Session& session_;
     Prompter& prompter_;

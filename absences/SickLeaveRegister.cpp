@@ -62,9 +62,6 @@ std::vector<SickSpan> illnessOf(const std::string& path, int nrEw, uint32_t exce
     return spans;
 }
 
-// A failure of the daily cards, told apart from one of posting the document.
-struct CardFailure {};
-
 } // namespace
 
 SickLeaveRegister::SickLeaveRegister(const Session& session, Prompter& prompter,
@@ -280,29 +277,9 @@ bool SickLeaveRegister::Save(const SickLeaveDraft& d) {
         return refuse("Uwaga !", "Proszę zaznaczyć dni zwolnienia !");
     int szpital = 0, dni25 = 0;
     if (!validate(d, *who, szpital, dni25)) return false;
-    if (wait_) {
-        wait_->SetText("Trwa zapis kart pracy ...");
-        wait_->SetMaximum(calendarDays(d.from, d.to));
-        wait_->Show();
-    }
-    bool saved = false;
-    try {
-        saved = writeWhileOpen(closed, [&] {
-            try {
-                writeCards(d, *who);
-            } catch (const std::exception&) {
-                throw CardFailure{};
-            }
-            writeDocument(d, *who, szpital, dni25);
-        });
-    } catch (const CardFailure&) {
-        refuse("Uwaga !", "                  Błąd zapisu dziennych kart pracy !\n\nNależy "
-                          "sprawdzić i ewentualnie skorygować poprawność zapisu zwolnienia i kart "
-                          "pracy !");
-    } catch (const xb::Error&) {
-        refuse("Konflikt sieciowy !", "Zapisanie zmian było niemożliwe !");
-    }
-    if (wait_) wait_->Close();
+    const bool saved = saveWithCards(
+        closed, "zwolnienia", calendarDays(d.from, d.to), [&] { writeCards(d, *who); },
+        [&] { writeDocument(d, *who, szpital, dni25); });
     const uint32_t own = locked_ ? locked_->recno() : 0;
     finishEdit();
     if (saved && d.kod == "1") tellContinuity(d, *who, own);

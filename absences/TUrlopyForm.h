@@ -3,22 +3,14 @@
 // (employee, kind, the days marked in the month calendar, the derived days and time),
 // the employee's month with its working days, and the actions. VacationRegister decides;
 // the window shows and passes the clerk's actions on.
+#include "AbsenceWindow.h"
 #include "VacationRegister.h"
 
-#include <QDialog>
-
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
-
-namespace tv {
-class TKalendarZHarm;
-}
 
 namespace ewidor {
 
-class TUrlopyForm : public QDialog {
+class TUrlopyForm : public AbsenceWindow {
     Q_OBJECT
 public:
     // `rules` must be opened (VacationRegister::Open) and outlive the window.
@@ -27,37 +19,35 @@ public:
     // The draft as the controls hold it.
     VacationDraft Draft() const;
 
-public slots:
-    void reject() override;
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    size_t rowCount() const override { return rules_.Vacations().size(); }
+    QStringList rowCells(size_t row) const override;
+    bool mayChangeRow(size_t row) const override {
+        return rules_.MayChange(rules_.Vacations()[row]);
+    }
+    int rowEmployee(size_t row) const override { return rules_.Vacations()[row].nrEw; }
+    void loadRow(std::optional<size_t> row) override;
+    bool beginInsert() override { return rules_.BeginInsert(); }
+    bool beginEdit(size_t row) override { return rules_.BeginEdit(rules_.Vacations()[row]); }
+    void deleteRow(size_t row) override { rules_.Delete(rules_.Vacations()[row]); }
+    bool save(std::optional<size_t>& savedRow) override;
+    void cancelEdit() override { rules_.Cancel(); }
+    std::optional<Message> calendarRefusal() const override {
+        return rules_.CalendarRefusal(Draft());
+    }
+    void showDraft() override;
+    std::vector<xb::Date> daysOfRow(size_t row) override {
+        return rules_.DaysWithCards(rules_.Vacations()[row]);
+    }
+    QWidget* offendingControl() const override;
+    std::vector<QWidget*> editControls() const override;
 
 private:
-    QWidget* buildEditPanel();
-    QWidget* buildButtons();
-    void showRows(std::optional<size_t> select = std::nullopt);
-    void updateButtons();
-    void showDraft(); // derived fields and the employee's month
-    void showEmployeeMonth(int nrEw, const std::vector<xb::Date>& marked);
-    void loadDraft(const Vacation* v); // the controls from a record (or blank)
-    void onCalendarChanged();
-    void onNew();
-    void onEdit();
-    void onDelete();
-    void onSave();
-    void onCancel();
-    void onShowDays();
-    std::optional<size_t> currentRow() const;
+    QWidget* buildEditControls();
 
     VacationRegister& rules_;
-    QTableWidget* Siatka;
     QComboBox *ListaPrac, *ListaTUrlopow;
-    tv::TKalendarZHarm *Kalend, *KalPracy;
-    QLabel *EtStanPaczki, *TxtUrlEwid, *Objasnienie, *EtOdDnia, *EtDoDnia, *EtDni, *EtCzas,
-        *EtKalPracy;
-    QWidget* PanelEdycji;
-    QPushButton *NowyAkc, *EdytujAkc, *UsunAkc, *ZapiszAkc, *AnulujAkc, *KoniecAkc;
+    QLabel *TxtUrlEwid, *EtOdDnia, *EtDoDnia, *EtDni, *EtCzas;
 };
 
 } // namespace ewidor

@@ -1,25 +1,18 @@
 #include "TZwolnieniaF.h"
 
-#include "AbsencePackages.h"
 #include "AbsenceWindowParts.h"
 #include "Paths.h"
 #include "PolishLocale.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -39,48 +32,41 @@ QLineEdit* digits(QWidget* parent, const char* name, int width) {
     return e;
 }
 
+// A group box of two choices and the edit the second one shows.
+QGroupBox* choice(QWidget* parent, const char* name, const char* caption, QRadioButton*& first,
+                  const char* firstText, QRadioButton*& second, const char* secondText,
+                  QLineEdit* edit) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(name);
+    first = new QRadioButton(QString::fromUtf8(firstText), box);
+    second = new QRadioButton(QString::fromUtf8(secondText), box);
+    edit->setParent(box);
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(first);
+    row->addWidget(second);
+    row->addWidget(edit);
+    QObject::connect(second, &QRadioButton::toggled, edit, &QWidget::setVisible);
+    return box;
+}
+
 } // namespace
 
 TZwolnieniaF::TZwolnieniaF(SickLeaveRegister& rules, QWidget* parent)
-    : QDialog(parent), rules_(rules) {
+    : AbsenceWindow(rules,
+                    {q(rules.Caption()),
+                     "Stan paczki zwolnień:",
+                     "Aby wyświetlić dni robocze wg harmonogramu pracownika podczas zwolnienia - "
+                     "podwójnie \"kliknij\" żądane zwolnienie lub wciśnij klawisz spacji lub "
+                     "ENTER",
+                     "&Nowe",
+                     {"Pracownik", "Co", "Rodzaj zwolnienia", "Od dnia", "Do dnia", "Dni", "Kod",
+                      "Inf. dodatkowe", "% zas.", "Szpital", "Po term."},
+                     false},
+                    parent),
+      rules_(rules) {
     setObjectName("TZwolnieniaF");
-    setWindowTitle(q(rules.Caption()));
-    Siatka = new QTableWidget(0, 11, this);
-    Siatka->setObjectName("Siatka");
-    Siatka->setHorizontalHeaderLabels({"Pracownik", "Co", "Rodzaj zwolnienia", "Od dnia", "Do dnia",
-                                       "Dni", "Kod", "Inf. dodatkowe", "% zas.", "Szpital",
-                                       "Po term."});
-    Siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Siatka->setSelectionMode(QAbstractItemView::SingleSelection);
-    Siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Siatka->verticalHeader()->hide();
-    Siatka->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Siatka->installEventFilter(this);
-    connect(Siatka, &QTableWidget::cellDoubleClicked, this, [this] { onShowDays(); });
-    connect(Siatka, &QTableWidget::currentCellChanged, this, [this] {
-        if (!rules_.Editing()) updateButtons();
-    });
-    EtStanPaczki = label(this, "EtStanPaczki");
-    Objasnienie = label(this, "Objasnienie",
-                        "Aby wyświetlić dni robocze wg harmonogramu pracownika podczas zwolnienia "
-                        "- podwójnie \"kliknij\" żądane zwolnienie lub wciśnij klawisz spacji lub "
-                        "ENTER");
-    Objasnienie->setWordWrap(true);
-    auto* top = new QVBoxLayout(this);
-    auto* state = new QHBoxLayout;
-    state->addWidget(new QLabel("Stan paczki zwolnień:", this));
-    state->addWidget(EtStanPaczki);
-    state->addStretch();
-    top->addLayout(state);
-    top->addWidget(Siatka, 1);
-    top->addWidget(Objasnienie);
-    top->addWidget(buildEditPanel());
-    top->addWidget(buildButtons());
     resize(1000, 760);
-    EtStanPaczki->setText(q(AbsencePackages::StateLabel(rules.PackageState())));
-    showRows();
-    loadDraft(nullptr);
-    updateButtons();
+    finish(buildEditControls(), "Dni robocze wg harmonogramu podczas zwolnienia");
 }
 
 QGroupBox* TZwolnieniaF::buildInformation(QWidget* parent) {
@@ -98,67 +84,51 @@ QGroupBox* TZwolnieniaF::buildInformation(QWidget* parent) {
     return Dodatkowe;
 }
 
-QWidget* TZwolnieniaF::buildEditPanel() {
-    PanelEdycji = new QWidget(this);
-    PanelEdycji->setObjectName("PanelEdycji");
-    auto* grid = new QGridLayout(PanelEdycji);
-    ListaPrac = new QComboBox(PanelEdycji);
+QGroupBox* TZwolnieniaF::buildPercent(QWidget* parent) {
+    EdProc = digits(parent, "EdProc", 3);
+    connect(EdProc, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString kept = q(SickLeaveRegister::ClampPercent(t.toStdString()));
+        if (kept != t) EdProc->setText(kept);
+    });
+    Procent = choice(parent, "Procent", "Zasiłek", Normalny, "Nor&malny", Inny, "&Inny", EdProc);
+    Procent->setVisible(rules_.PercentShown());
+    return Procent;
+}
+
+QGroupBox* TZwolnieniaF::buildLateDays(QWidget* parent) {
+    Ed75 = digits(parent, "Ed75", 2);
+    PoTerminie = choice(parent, "PoTerminie", "Dokumenty", WTerminie, "&W terminie", PoTerm,
+                        "po &Terminie", Ed75);
+    connect(WTerminie, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Ed75->setText("0");
+    });
+    return PoTerminie;
+}
+
+QWidget* TZwolnieniaF::buildEditControls() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    ListaPrac = new QComboBox(box);
     ListaPrac->setObjectName("ListaPrac");
     ListaPrac->addItem(QString(), 0);
     for (const CardEmployee& e : rules_.Staff())
         ListaPrac->addItem(q(e.name), e.nrEw);
-    ListaTZwolnien = new QComboBox(PanelEdycji);
+    ListaTZwolnien = new QComboBox(box);
     ListaTZwolnien->setObjectName("ListaTZwolnien");
     ListaTZwolnien->addItem(QString(), QString());
     for (const SickKind& k : rules_.OfferedKinds())
         ListaTZwolnien->addItem(q(k.kod + " - " + k.znaczenie), q(k.kod));
     connect(ListaPrac, &QComboBox::currentIndexChanged, this, [this] { showDraft(); });
-    EdSzpital = digits(PanelEdycji, "EdSzpital", 2);
-    Procent = new QGroupBox("Zasiłek", PanelEdycji);
-    Procent->setObjectName("Procent");
-    Normalny = new QRadioButton("Nor&malny", Procent);
-    Inny = new QRadioButton("&Inny", Procent);
-    EdProc = digits(Procent, "EdProc", 3);
-    connect(EdProc, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString kept = q(SickLeaveRegister::ClampPercent(t.toStdString()));
-        if (kept != t) EdProc->setText(kept);
-    });
-    auto* procent = new QHBoxLayout(Procent);
-    for (QWidget* w : {static_cast<QWidget*>(Normalny), static_cast<QWidget*>(Inny),
-                       static_cast<QWidget*>(EdProc)})
-        procent->addWidget(w);
-    Procent->setVisible(rules_.PercentShown());
-    PoTerminie = new QGroupBox("Dokumenty", PanelEdycji);
-    PoTerminie->setObjectName("PoTerminie");
-    WTerminie = new QRadioButton("&W terminie", PoTerminie);
-    PoTerm = new QRadioButton("po &Terminie", PoTerminie);
-    Ed75 = digits(PoTerminie, "Ed75", 2);
-    auto* poTerminie = new QHBoxLayout(PoTerminie);
-    for (QWidget* w : {static_cast<QWidget*>(WTerminie), static_cast<QWidget*>(PoTerm),
-                       static_cast<QWidget*>(Ed75)})
-        poTerminie->addWidget(w);
-    connect(Inny, &QRadioButton::toggled, EdProc, &QWidget::setVisible);
-    connect(PoTerm, &QRadioButton::toggled, Ed75, &QWidget::setVisible);
-    connect(WTerminie, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) Ed75->setText("0");
-    });
-    Kalend = calendar(PanelEdycji, "Kalend", rules_.Year(), rules_.Month());
-    Kalend->installEventFilter(this);
-    connect(Kalend, &tv::TKalendarZHarm::OnDateClick, this, [this] { onCalendarChanged(); });
-    KalPracy = calendar(PanelEdycji, "KalPracy", rules_.Year(), rules_.Month());
-    KalPracy->setReadOnly(true);
-    KalPracy->setZapisaneWidoczne(true);
-    EtOdDnia = label(PanelEdycji, "EtOdDnia");
-    EtDoDnia = label(PanelEdycji, "EtDoDnia");
-    EtDni = label(PanelEdycji, "EtDni");
-    EtKalPracy = label(PanelEdycji, "EtKalPracy", "Dni robocze wg harmonogramu podczas zwolnienia");
-    auto* form = new QGridLayout;
+    EdSzpital = digits(box, "EdSzpital", 2);
+    EtOdDnia = label(box, "EtOdDnia");
+    EtDoDnia = label(box, "EtDoDnia");
+    EtDni = label(box, "EtDni");
     int row = 0;
     auto add = [&](const char* caption, QWidget* w) {
-        auto* l = new QLabel(QString::fromUtf8(caption), PanelEdycji);
+        auto* l = new QLabel(QString::fromUtf8(caption), box);
         l->setBuddy(w);
-        form->addWidget(l, row, 0);
-        form->addWidget(w, row++, 1);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row++, 1);
     };
     add("&Pracownik:", ListaPrac);
     add("&Rodzaj zwolnienia:", ListaTZwolnien);
@@ -166,83 +136,37 @@ QWidget* TZwolnieniaF::buildEditPanel() {
     add("Od dnia:", EtOdDnia);
     add("Do dnia:", EtDoDnia);
     add("Dni:", EtDni);
-    form->addWidget(Procent, row++, 0, 1, 2);
-    form->addWidget(PoTerminie, row++, 0, 1, 2);
-    grid->addLayout(form, 0, 0, 2, 1);
-    grid->addWidget(buildInformation(PanelEdycji), 0, 1, 2, 1);
-    grid->addWidget(new QLabel("Dni zwolnienia (zaznacz w kalendarzu):", PanelEdycji), 0, 2);
-    grid->addWidget(Kalend, 1, 2);
-    grid->addWidget(EtKalPracy, 0, 3);
-    grid->addWidget(KalPracy, 1, 3);
-    return PanelEdycji;
-}
-
-QWidget* TZwolnieniaF::buildButtons() {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    NowyAkc = button(box, "NowyAkc", "&Nowe");
-    EdytujAkc = button(box, "EdytujAkc", "&Edytuj");
-    UsunAkc = button(box, "UsunAkc", "&Usuń");
-    ZapiszAkc = button(box, "ZapiszAkc", "&Zapisz");
-    AnulujAkc = button(box, "AnulujAkc", "&Anuluj");
-    KoniecAkc = button(box, "KoniecAkc", "&Koniec");
-    for (QPushButton* b : {NowyAkc, EdytujAkc, UsunAkc, ZapiszAkc, AnulujAkc, KoniecAkc})
-        row->addWidget(b);
-    connect(NowyAkc, &QPushButton::clicked, this, [this] { onNew(); });
-    connect(EdytujAkc, &QPushButton::clicked, this, [this] { onEdit(); });
-    connect(UsunAkc, &QPushButton::clicked, this, [this] { onDelete(); });
-    connect(ZapiszAkc, &QPushButton::clicked, this, [this] { onSave(); });
-    connect(AnulujAkc, &QPushButton::clicked, this, [this] { onCancel(); });
-    connect(KoniecAkc, &QPushButton::clicked, this, [this] { reject(); });
+    grid->addWidget(buildPercent(box), row++, 0, 1, 2);
+    grid->addWidget(buildLateDays(box), row++, 0, 1, 2);
+    grid->addWidget(buildInformation(box), 0, 2, row, 1);
     return box;
 }
 
-std::optional<size_t> TZwolnieniaF::currentRow() const {
-    const int row = Siatka->currentRow();
-    if (row < 0 || static_cast<size_t>(row) >= rules_.SickLeaves().size()) return std::nullopt;
-    return static_cast<size_t>(row);
+std::vector<QWidget*> TZwolnieniaF::editControls() const {
+    return {ListaPrac, ListaTZwolnien, EdSzpital, Dodatkowe, Procent, PoTerminie};
 }
 
-void TZwolnieniaF::showRows(std::optional<size_t> select) {
-    const auto& rows = rules_.SickLeaves();
-    Siatka->setRowCount(static_cast<int>(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const SickLeave& l = rows[i];
-        const SickKind* kind = rules_.Kind(l.kod);
-        const QString cells[] = {q(l.opis),
-                                 q(l.kod),
-                                 kind ? q(kind->znaczenie) : QString(),
-                                 tv::PolishDate(qdate(l.from)),
-                                 tv::PolishDate(qdate(l.to)),
-                                 QString::number(l.dni),
-                                 q(l.nrStat),
-                                 q(rules_.InformationText(l.nrStat)),
-                                 q(l.proc),
-                                 QString::number(l.szpital),
-                                 QString::number(l.dni25)};
-        for (int c = 0; c < 11; ++c)
-            Siatka->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
-    }
-    if (!rows.empty()) Siatka->setCurrentCell(static_cast<int>(select.value_or(0)), 0);
+QWidget* TZwolnieniaF::offendingControl() const {
+    const SickLeaveDraft d = Draft();
+    if (d.nrEw == 0) return ListaPrac;
+    if (d.kod.empty()) return ListaTZwolnien;
+    return Kalend;
 }
 
-void TZwolnieniaF::updateButtons() {
-    const bool editing = rules_.Editing();
-    const bool readOnly = rules_.ReadOnly();
-    const bool any = currentRow().has_value();
-    ZapiszAkc->setEnabled(editing);
-    AnulujAkc->setEnabled(editing);
-    NowyAkc->setEnabled(!editing && !readOnly);
-    KoniecAkc->setEnabled(!editing);
-    EdytujAkc->setEnabled(!editing && !readOnly && any);
-    UsunAkc->setEnabled(!editing && !readOnly && any);
-    for (QWidget* w : {static_cast<QWidget*>(ListaPrac), static_cast<QWidget*>(ListaTZwolnien),
-                       static_cast<QWidget*>(EdSzpital), static_cast<QWidget*>(Dodatkowe),
-                       static_cast<QWidget*>(Procent), static_cast<QWidget*>(PoTerminie),
-                       static_cast<QWidget*>(Kalend)})
-        w->setEnabled(editing);
-    Siatka->setEnabled(!editing);
-    Objasnienie->setVisible(readOnly);
+QStringList TZwolnieniaF::rowCells(size_t row) const {
+    const SickLeave& l = rules_.SickLeaves()[row];
+    const SickKind* kind = rules_.Kind(l.kod);
+    return {q(l.opis),
+            q(l.kod),
+            kind ? q(kind->znaczenie) : QString(),
+            tv::PolishDate(qdate(l.from)),
+            tv::PolishDate(qdate(l.to)),
+            QString::number(l.dni),
+            q(l.nrStat),
+            q(rules_.InformationText(l.nrStat)),
+            q(l.proc),
+            QString::number(l.szpital),
+            QString::number(l.dni25)};
 }
 
 SickLeaveDraft TZwolnieniaF::Draft() const {
@@ -258,7 +182,8 @@ SickLeaveDraft TZwolnieniaF::Draft() const {
     return d;
 }
 
-void TZwolnieniaF::loadDraft(const SickLeave* l) {
+void TZwolnieniaF::loadRow(std::optional<size_t> row) {
+    const SickLeave* l = row ? &rules_.SickLeaves()[*row] : nullptr;
     const QSignalBlocker a(ListaPrac), b(ListaTZwolnien);
     ListaPrac->setCurrentIndex(l ? std::max(0, ListaPrac->findData(l->nrEw)) : 0);
     ListaTZwolnien->setCurrentIndex(l ? std::max(0, ListaTZwolnien->findData(q(l->kod))) : 0);
@@ -288,95 +213,13 @@ void TZwolnieniaF::showDraft() {
     showEmployeeMonth(d.nrEw, marked);
 }
 
-void TZwolnieniaF::showEmployeeMonth(int nrEw, const std::vector<xb::Date>& marked) {
-    const CardEmployee* who = rules_.Employee(nrEw);
-    EtKalPracy->setText(who ? q(who->name) + "\nDni robocze wg harmonogramu podczas zwolnienia"
-                            : QString("Dni robocze wg harmonogramu podczas zwolnienia"));
-    absenceparts::showEmployeeMonth(KalPracy, rules_, nrEw, marked);
-}
-
-void TZwolnieniaF::onCalendarChanged() {
-    if (auto refusal = rules_.CalendarRefusal(Draft())) {
-        resetDays(Kalend);
-        rules_.Prompt(refusal->title, refusal->text);
-    }
-    showDraft();
-}
-
-bool TZwolnieniaF::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Kalend &&
-        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease))
-        QTimer::singleShot(0, this, [this] { showDraft(); });
-    if (watched == Siatka && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            onShowDays();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TZwolnieniaF::onNew() {
-    if (!rules_.BeginInsert()) return;
-    loadDraft(nullptr);
-    updateButtons();
-    ListaPrac->setFocus();
-}
-
-void TZwolnieniaF::onEdit() {
-    auto row = currentRow();
-    if (!row) return;
-    const SickLeave l = rules_.SickLeaves()[*row];
-    if (!rules_.BeginEdit(l)) return;
-    loadDraft(&l);
-    updateButtons();
-    Kalend->setFocus();
-}
-
-void TZwolnieniaF::onDelete() {
-    auto row = currentRow();
-    if (!row) return;
-    rules_.Delete(rules_.SickLeaves()[*row]);
-    const auto& rows = rules_.SickLeaves();
-    showRows(rows.empty() ? 0 : std::min(*row, rows.size() - 1));
-    loadDraft(nullptr);
-    updateButtons();
-}
-
-void TZwolnieniaF::onSave() {
+bool TZwolnieniaF::save(std::optional<size_t>& savedRow) {
     const SickLeaveDraft d = Draft();
-    const bool saved = rules_.Save(d);
-    if (rules_.Editing()) return; // refused: the clerk corrects the entry
-    std::optional<size_t> select;
+    if (!rules_.Save(d)) return false;
     const auto& rows = rules_.SickLeaves();
-    for (size_t i = 0; saved && i < rows.size(); ++i)
-        if (rows[i].nrEw == d.nrEw && rows[i].from == d.from) select = i;
-    showRows(select);
-    loadDraft(nullptr);
-    updateButtons();
-    Siatka->setFocus();
-}
-
-void TZwolnieniaF::onCancel() {
-    rules_.Cancel();
-    auto row = currentRow();
-    loadDraft(row ? &rules_.SickLeaves()[*row] : nullptr);
-    updateButtons();
-    Siatka->setFocus();
-}
-
-void TZwolnieniaF::onShowDays() {
-    auto row = currentRow();
-    if (!row || rules_.Editing()) return;
-    const SickLeave& l = rules_.SickLeaves()[*row];
-    loadDraft(&l);
-    showEmployeeMonth(l.nrEw, rules_.DaysWithSickness(l));
-}
-
-void TZwolnieniaF::reject() {
-    if (rules_.Editing()) return; // the window cannot close while a sick leave is edited
-    QDialog::reject();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].nrEw == d.nrEw && rows[i].from == d.from) savedRow = i;
+    return true;
 }
 
 } // namespace ewidor

@@ -4,26 +4,18 @@
 // reported late, the days marked in the month calendar), the employee's month with its
 // working days, and the actions. SickLeaveRegister decides; the window shows and passes
 // the clerk's actions on.
+#include "AbsenceWindow.h"
 #include "SickLeaveRegister.h"
-
-#include <QDialog>
 
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTableWidget;
-
-namespace tv {
-class TKalendarZHarm;
-}
 
 namespace ewidor {
 
-class TZwolnieniaF : public QDialog {
+class TZwolnieniaF : public AbsenceWindow {
     Q_OBJECT
 public:
     // `rules` must be opened (SickLeaveRegister::Open) and outlive the window.
@@ -32,41 +24,40 @@ public:
     // The draft as the controls hold it.
     SickLeaveDraft Draft() const;
 
-public slots:
-    void reject() override;
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    size_t rowCount() const override { return rules_.SickLeaves().size(); }
+    QStringList rowCells(size_t row) const override;
+    bool mayChangeRow(size_t) const override { return rules_.MayChange(); }
+    int rowEmployee(size_t row) const override { return rules_.SickLeaves()[row].nrEw; }
+    void loadRow(std::optional<size_t> row) override;
+    bool beginInsert() override { return rules_.BeginInsert(); }
+    bool beginEdit(size_t row) override { return rules_.BeginEdit(rules_.SickLeaves()[row]); }
+    void deleteRow(size_t row) override { rules_.Delete(rules_.SickLeaves()[row]); }
+    bool save(std::optional<size_t>& savedRow) override;
+    void cancelEdit() override { rules_.Cancel(); }
+    std::optional<Message> calendarRefusal() const override {
+        return rules_.CalendarRefusal(Draft());
+    }
+    void showDraft() override;
+    std::vector<xb::Date> daysOfRow(size_t row) override {
+        return rules_.DaysWithSickness(rules_.SickLeaves()[row]);
+    }
+    QWidget* offendingControl() const override;
+    std::vector<QWidget*> editControls() const override;
 
 private:
-    QWidget* buildEditPanel();
+    QWidget* buildEditControls();
     QGroupBox* buildInformation(QWidget* parent);
-    QWidget* buildButtons();
-    void showRows(std::optional<size_t> select = std::nullopt);
-    void updateButtons();
-    void showDraft();
-    void showEmployeeMonth(int nrEw, const std::vector<xb::Date>& marked);
-    void loadDraft(const SickLeave* leave);
-    void onCalendarChanged();
-    void onNew();
-    void onEdit();
-    void onDelete();
-    void onSave();
-    void onCancel();
-    void onShowDays();
-    std::optional<size_t> currentRow() const;
+    QGroupBox* buildPercent(QWidget* parent);
+    QGroupBox* buildLateDays(QWidget* parent);
 
     SickLeaveRegister& rules_;
-    QTableWidget* Siatka;
     QComboBox *ListaPrac, *ListaTZwolnien;
     QLineEdit *EdSzpital, *EdProc, *Ed75;
     QGroupBox *Dodatkowe, *Procent, *PoTerminie;
     QButtonGroup* information_;
     QRadioButton *Normalny, *Inny, *WTerminie, *PoTerm;
-    tv::TKalendarZHarm *Kalend, *KalPracy;
-    QLabel *EtStanPaczki, *Objasnienie, *EtOdDnia, *EtDoDnia, *EtDni, *EtKalPracy;
-    QWidget* PanelEdycji;
-    QPushButton *NowyAkc, *EdytujAkc, *UsunAkc, *ZapiszAkc, *AnulujAkc, *KoniecAkc;
+    QLabel *EtOdDnia, *EtDoDnia, *EtDni;
 };
 
 } // namespace ewidor

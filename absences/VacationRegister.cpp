@@ -2,15 +2,11 @@
 
 #include "AbsencePackageClosing.h"
 #include "AbsencePackages.h"
-#include "Access.h"
-#include "CardOpening.h"
 #include "ClosedMonthGuard.h"
 #include "Dataset.h"
 #include "Error.h"
-#include "PackageNumber.h"
 #include "Paths.h"
 #include "PolishCollation.h"
-#include "Transaction.h"
 
 #include <algorithm>
 
@@ -45,9 +41,6 @@ Vacation vacationOf(const xb::Dataset& d) {
             WholeNumber(r.number("DNI")),
             60 * WholeNumber(r.number("GODZIN")) + WholeNumber(r.number("MINUT"))};
 }
-
-// A failure of the daily cards, told apart from one of posting the document.
-struct CardFailure {};
 
 } // namespace
 
@@ -295,21 +288,12 @@ bool VacationRegister::Save(const VacationDraft& d) {
     if (d.from.blank() || d.to.blank()) return refuse("Uwaga !", "Proszę zaznaczyć dni urlopu !");
     const VacationSize size = Size(d);
     if (!validate(d, *who, size)) return false;
-    if (wait_) {
-        wait_->SetText("Trwa zapis kart pracy ...");
-        wait_->SetMaximum(static_cast<int>(d.to.julianDay() - d.from.julianDay() + 1));
-        wait_->Show();
-    }
-    bool saved = false;
     const Message closed{"Zapis urlopu niemożliwy !",
                          "Urlopy za " + session_.MonthLabel + " r. już zostały zamknięte !"};
-    try {
-        saved = writeWhileOpen(closed, [&] {
-            try {
-                writeCards(d, *who);
-            } catch (const std::exception&) {
-                throw CardFailure{};
-            }
+    const int days = static_cast<int>(d.to.julianDay() - d.from.julianDay() + 1);
+    const bool saved = saveWithCards(
+        closed, "urlopu", days, [&] { writeCards(d, *who); },
+        [&] {
             const Vacation* old = editing_ ? &*editing_ : nullptr;
             if (old && old->nrEw != d.nrEw)
                 writeEntitlement(old->nrEw, [&](int e) -> std::optional<int> {
@@ -322,14 +306,6 @@ bool VacationRegister::Save(const VacationDraft& d) {
             });
             writeDocument(d, *who, size);
         });
-    } catch (const CardFailure&) {
-        refuse("Uwaga !", "                  Błąd zapisu dziennych kart pracy !\n\nNależy "
-                          "sprawdzić i ewentualnie skorygować poprawność zapisu urlopu i kart "
-                          "pracy !");
-    } catch (const xb::Error&) {
-        refuse("Konflikt sieciowy !", "Zapisanie zmian było niemożliwe !");
-    }
-    if (wait_) wait_->Close();
     finishEdit();
     Reload();
     return saved;

@@ -98,6 +98,10 @@ private slots:
         QCOMPARE(grid->item(0, 6)->text(), QString("16"));
         QCOMPARE(o.site.cards(), 2);
         QVERIFY(enabled(w, "EdytujAkc") && enabled(w, "UsunAkc") && enabled(w, "KoniecAkc"));
+        // Between edits the panel shows the current vacation, not open to changes.
+        QCOMPARE(child<QComboBox>(w, "ListaPrac")->currentText(), QString("Śliwa Ewa"));
+        QCOMPARE(child<QLabel>(w, "EtDoDnia")->text(), QString("08.04.2026"));
+        QVERIFY(!enabled(w, "ListaPrac"));
     }
 
     void recordOnlyKindWarnsAndARefusedSaveKeepsTheEdit() {
