@@ -50,7 +50,10 @@ std::optional<Card> AbsenceCards::MainCard(int nrEw, const xb::Date& day) {
 bool AbsenceCards::HasWork(int nrEw, const xb::Date& from, const xb::Date& to) {
     bool work = false;
     EachDay(from, to, [&](const xb::Date& day) {
-        if (auto card = cards_.MainCard(nrEw, day))
+        // A card of the registers is no work card, even when its line 0 carries the cost
+        // split of its absence hours (the card table counts that line as work).
+        auto card = cards_.MainCard(nrEw, day);
+        if (card && !HasAbsenceHours(card->record))
             work = work || CardLayout::Pair(card->record, "PRACY_R") +
                                    CardLayout::Pair(card->record, "UN_U") +
                                    CardLayout::Pair(card->record, "UP_U") >

@@ -47,7 +47,8 @@ public:
     bool WorkingDay(int nrEw, const xb::Date& day) const;
     std::optional<Card> MainCard(int nrEw, const xb::Date& day);
 
-    // Any main card in the days with work or excused absence (GPRACY_R, GUN_U, GUP_U).
+    // Any main card in the days with work or excused absence (GPRACY_R, GUN_U, GUP_U),
+    // other than the registers' own cards.
     bool HasWork(int nrEw, const xb::Date& from, const xb::Date& to);
     // Deletes the days whose main card carries vacation hours.
     void DeleteVacationCards(int nrEw, const xb::Date& from, const xb::Date& to);

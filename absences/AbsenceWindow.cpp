@@ -72,14 +72,15 @@ QWidget* AbsenceWindow::buildButtons(const QString& newAction) {
     return box;
 }
 
-void AbsenceWindow::finish(QWidget* editControls, const QString& daysCaption) {
+void AbsenceWindow::finish(QWidget* editControls, const QString& markCaption,
+                           const QString& daysCaption) {
     daysCaption_ = daysCaption;
     auto* panel = new QWidget(this);
     panel->setObjectName("PanelEdycji");
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(editControls, 0, 0, 2, 1);
-    grid->addWidget(label(panel, "EtKalend", daysCaption), 0, 1);
+    grid->addWidget(label(panel, "EtKalend", markCaption), 0, 1);
     grid->addWidget(Kalend, 1, 1);
     grid->addWidget(EtKalPracy, 0, 2);
     grid->addWidget(KalPracy, 1, 2);

@@ -38,7 +38,8 @@ public slots:
 protected:
     // Called by the window's constructor once its edit panel is built: lays the window
     // out with the panel and shows the rows.
-    void finish(QWidget* editControls, const QString& daysCaption);
+    // `markCaption` titles the calendar of the marked days, `daysCaption` the employee's.
+    void finish(QWidget* editControls, const QString& markCaption, const QString& daysCaption);
 
     // The rows (the register's documents) and how they read.
     virtual size_t rowCount() const = 0;

@@ -26,7 +26,8 @@ TUrlopyForm::TUrlopyForm(VacationRegister& rules, QWidget* parent)
       rules_(rules) {
     setObjectName("TUrlopyForm");
     resize(900, 720);
-    finish(buildEditControls(), "Dni robocze wg harmonogramu");
+    finish(buildEditControls(),
+           "Dni urlopu (zaznacz w kalendarzu):", "Dni robocze wg harmonogramu");
 }
 
 QWidget* TUrlopyForm::buildEditControls() {

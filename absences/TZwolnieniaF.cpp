@@ -66,7 +66,8 @@ TZwolnieniaF::TZwolnieniaF(SickLeaveRegister& rules, QWidget* parent)
       rules_(rules) {
     setObjectName("TZwolnieniaF");
     resize(1000, 760);
-    finish(buildEditControls(), "Dni robocze wg harmonogramu podczas zwolnienia");
+    finish(buildEditControls(), "Dni zwolnienia (zaznacz w kalendarzu):",
+           "Dni robocze wg harmonogramu podczas zwolnienia");
 }
 
 QGroupBox* TZwolnieniaF::buildInformation(QWidget* parent) {

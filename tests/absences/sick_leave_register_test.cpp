@@ -207,6 +207,9 @@ TEST_F(SickLeaveRegisterTest, ChangesMoveTheCardsAndDeleteTakesThemAll) {
         EXPECT_EQ(card->text("ST_KOSZT"), "50100");
     }
     EXPECT_EQ(r->SickLeaves()[0].dni, 3);
+    // Its own cards, split lines and all, are no work cards: the leave can be changed again.
+    ASSERT_TRUE(r->BeginEdit(r->SickLeaves()[0]));
+    ASSERT_TRUE(r->Save(draft(kSliwa, "1", 8, 10)));
     site.prompter.AnswerAsk(true);
     ASSERT_TRUE(r->Delete(r->SickLeaves()[0]));
     EXPECT_EQ(site.prompter.entries().back().text, "Czy na pewno usunąć to zwolnienie ?");
