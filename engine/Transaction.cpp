@@ -464,7 +464,13 @@ public:
     }
     void give(std::unique_ptr<Journal> j) {
         std::lock_guard<std::mutex> guard(mutex_);
+        names_.insert(baseName(j->path));
         free_.push_back(std::move(j));
+    }
+    // True for the name of a journal this process holds (never one to roll back).
+    bool owns(const std::string& name) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return names_.count(name) != 0;
     }
 
     static std::unique_ptr<Journal> create(const std::string& directory, const char* suffix) {
@@ -491,6 +497,7 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<Journal>> free_;
+    std::set<std::string> names_; // of the journals given back once: held until exit
 };
 
 void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
@@ -823,7 +830,13 @@ std::unique_ptr<File> journaled(std::unique_ptr<File> file) {
 }
 
 void recoverDirectory(const std::string& directory) {
-    for (const auto& name : filesEndingWith(directory, detail::kJournalSuffix)) {
+    // Every write starts here: the directory is read once (every name, the two kinds picked
+    // below), and this process's own journals (alive, as it is) are not opened.
+    const auto names = filesEndingWith(directory, "");
+    auto isJournal = [](const std::string& name) { return name.ends_with(detail::kJournalSuffix); };
+    auto isMaster = [](const std::string& name) { return name.ends_with(detail::kMasterSuffix); };
+    for (const auto& name : names) {
+        if (!isJournal(name) || detail::JournalPool::instance().owns(name)) continue;
         try {
             detail::recoverJournal(directory, detail::joinPath(directory, name));
         } catch (const Error& e) {
@@ -832,7 +845,8 @@ void recoverDirectory(const std::string& directory) {
         }
     }
     // A master whose journals are all gone (a commit cut off before it wrote them) is removed.
-    for (const auto& name : filesEndingWith(directory, detail::kMasterSuffix)) {
+    for (const auto& name : names) {
+        if (!isMaster(name)) continue;
         try {
             detail::removeMasterWhenDone(directory, detail::joinPath(directory, name));
         } catch (const Error&) {

@@ -73,20 +73,21 @@ uint32_t CdxTag::readRoot() {
     return le32(head.data());
 }
 
-CdxNode CdxTag::load(uint32_t offset) {
+std::shared_ptr<const CdxNode> CdxTag::load(uint32_t offset) {
     if (offset == kCdxNone || offset < 2 * kCdxPage) file_.corrupt("zły adres strony " + std::to_string(offset));
     ++pagesRead_;
     try {
-        return decodeCdxNode(file_.page(offset).data(), keyLength_, pad_);
+        return file_.decoded<CdxNode>(
+            offset, [&](const uint8_t* page) { return decodeCdxNode(page, keyLength_, pad_); });
     } catch (const Error& e) {
         file_.corrupt(std::string(e.what()) + ", strona " + std::to_string(offset));
     }
 }
 
-void CdxTag::store(uint32_t offset, const CdxNode& node) {
+void CdxTag::store(uint32_t offset, std::shared_ptr<const CdxNode> node) {
     std::vector<uint8_t> bytes;
-    if (!encodeCdxNode(node, keyLength_, pad_, bytes)) file_.corrupt("strona nie mieści kluczy");
-    file_.write(offset, std::move(bytes));
+    if (!encodeCdxNode(*node, keyLength_, pad_, bytes)) file_.corrupt("strona nie mieści kluczy");
+    file_.write(offset, std::move(bytes), std::move(node));
 }
 
 void CdxTag::setRoot(uint32_t root) {
@@ -133,23 +134,27 @@ std::vector<CdxTag::Step> CdxTag::descend(const std::function<bool(const IndexEn
     uint32_t offset = readRoot();
     for (;;) {
         if (path.size() > kMaxDepth) file_.corrupt("pętla w drzewie indeksu");
-        CdxNode node = load(offset);
-        size_t n = node.entries.size();
-        size_t i = 0;
-        while (i < n && !after(node.entries[i])) ++i;
-        if (node.leaf()) {
-            path.push_back({offset, std::move(node), i});
+        std::shared_ptr<const CdxNode> node = load(offset);
+        const auto& entries = node->entries;
+        size_t n = entries.size();
+        // Entries are sorted, so `after` turns true once and stays true.
+        auto i = static_cast<size_t>(
+            std::partition_point(entries.begin(), entries.end(),
+                                 [&](const IndexEntry& x) { return !after(x); }) -
+            entries.begin());
+        if (node->leaf()) {
+            path.push_back({offset, std::move(node), i, nullptr});
             return path;
         }
         if (n == 0) {
             if (!path.empty()) file_.corrupt("pusty węzeł wewnętrzny");
-            node.attributes = 3;  // an emptied root reads as an empty leaf
-            path.push_back({offset, std::move(node), 0});
+            path.push_back({offset, std::move(node), 0, nullptr});
+            path.back().edit().attributes = 3; // an emptied root reads as an empty leaf
             return path;
         }
         if (i == n) i = n - 1;
-        uint32_t child = node.children[i];
-        path.push_back({offset, std::move(node), i});
+        uint32_t child = node->children[i];
+        path.push_back({offset, std::move(node), i, nullptr});
         offset = child;
     }
 }
@@ -160,7 +165,8 @@ void CdxTag::insert(const IndexEntry& e) {
     entry.key.resize(static_cast<size_t>(keyLength_), pad_);
     auto path = descend([&](const IndexEntry& x) { return compareEntries(x, entry) >= 0; });
     Step& leaf = path.back();
-    leaf.node.entries.insert(leaf.node.entries.begin() + static_cast<long>(leaf.index), entry);
+    auto& entries = leaf.edit().entries;
+    entries.insert(entries.begin() + static_cast<long>(leaf.index), entry);
     fixUp(path);
 }
 
@@ -170,8 +176,10 @@ bool CdxTag::remove(const IndexEntry& e) {
     entry.key.resize(static_cast<size_t>(keyLength_), pad_);
     auto path = descend([&](const IndexEntry& x) { return compareEntries(x, entry) >= 0; });
     Step& leaf = path.back();
-    if (leaf.index >= leaf.node.entries.size() || !(leaf.node.entries[leaf.index] == entry)) return false;
-    leaf.node.entries.erase(leaf.node.entries.begin() + static_cast<long>(leaf.index));
+    if (leaf.index >= leaf.node().entries.size() || !(leaf.node().entries[leaf.index] == entry))
+        return false;
+    auto& entries = leaf.edit().entries;
+    entries.erase(entries.begin() + static_cast<long>(leaf.index));
     fixUp(path);
     return true;
 }
@@ -184,9 +192,9 @@ void CdxTag::insertSorted(const std::vector<IndexEntry>& sorted) {
         first.key.resize(static_cast<size_t>(keyLength_), pad_);
         auto path = descend([&](const IndexEntry& x) { return compareEntries(x, first) >= 0; });
         Step& leaf = path.back();
-        std::vector<IndexEntry>& entries = leaf.node.entries;
+        std::vector<IndexEntry>& entries = leaf.edit().entries;
         // Every following entry up to this leaf's greatest belongs here too (all of them in the last leaf).
-        bool last = leaf.node.right == kCdxNone || entries.empty();
+        bool last = leaf.node().right == kCdxNone || entries.empty();
         IndexEntry greatest = entries.empty() ? first : entries.back();
         std::vector<IndexEntry> merged;
         merged.reserve(entries.size() + 16);
@@ -210,20 +218,21 @@ void CdxTag::insertSorted(const std::vector<IndexEntry>& sorted) {
 
 void CdxTag::replaceInParent(std::vector<Step>& path, size_t level,
                              std::vector<std::pair<IndexEntry, uint32_t>> items) {
-    Step& p = path[level - 1];
-    auto at = static_cast<long>(p.index);
-    p.node.entries.erase(p.node.entries.begin() + at);
-    p.node.children.erase(p.node.children.begin() + at);
+    CdxNode& p = path[level - 1].edit();
+    auto at = static_cast<long>(path[level - 1].index);
+    p.entries.erase(p.entries.begin() + at);
+    p.children.erase(p.children.begin() + at);
     for (size_t i = 0; i < items.size(); ++i) {
-        p.node.entries.insert(p.node.entries.begin() + at + static_cast<long>(i), items[i].first);
-        p.node.children.insert(p.node.children.begin() + at + static_cast<long>(i), items[i].second);
+        p.entries.insert(p.entries.begin() + at + static_cast<long>(i), items[i].first);
+        p.children.insert(p.children.begin() + at + static_cast<long>(i), items[i].second);
     }
 }
 
 void CdxTag::fixUp(std::vector<Step>& path) {
     for (size_t level = path.size(); level-- > 0;) {
         Step& s = path[level];
-        CdxNode& node = s.node;
+        if (!s.owned) return; // unchanged, and so is every node above
+        CdxNode& node = *s.owned;
         if (level == 0) {
             if (!node.leaf() && node.entries.empty()) node.attributes = 3;
         } else if (node.entries.empty()) {
@@ -236,10 +245,10 @@ void CdxTag::fixUp(std::vector<Step>& path) {
         }
         std::vector<uint8_t> bytes;
         if (encodeCdxNode(node, keyLength_, pad_, bytes)) {
-            file_.write(s.offset, std::move(bytes));
+            file_.write(s.offset, std::move(bytes), s.owned);
             if (level == 0) return;
             const Step& p = path[level - 1];
-            if (p.node.entries[p.index] == node.entries.back()) return;
+            if (p.node().entries[p.index] == node.entries.back()) return;
             replaceInParent(path, level, {{node.entries.back(), s.offset}});
             continue;
         }
@@ -279,16 +288,18 @@ void CdxTag::fixUp(std::vector<Step>& path) {
         std::vector<std::pair<IndexEntry, uint32_t>> items;
         auto attributes = static_cast<uint16_t>(node.attributes & ~1u);
         for (size_t i = 0; i < parts.size(); ++i) {
-            CdxNode part;
-            part.attributes = attributes;
-            part.left = i == 0 ? node.left : offsets[i - 1];
-            part.right = i + 1 == parts.size() ? node.right : offsets[i + 1];
+            auto part = std::make_shared<CdxNode>();
+            part->attributes = attributes;
+            part->left = i == 0 ? node.left : offsets[i - 1];
+            part->right = i + 1 == parts.size() ? node.right : offsets[i + 1];
             auto [b, e] = parts[i];
-            part.entries.assign(node.entries.begin() + static_cast<long>(b), node.entries.begin() + static_cast<long>(e));
+            part->entries.assign(node.entries.begin() + static_cast<long>(b),
+                                 node.entries.begin() + static_cast<long>(e));
             if (!node.leaf())
-                part.children.assign(node.children.begin() + static_cast<long>(b), node.children.begin() + static_cast<long>(e));
-            store(offsets[i], part);
-            items.push_back({part.entries.back(), offsets[i]});
+                part->children.assign(node.children.begin() + static_cast<long>(b),
+                                      node.children.begin() + static_cast<long>(e));
+            items.push_back({part->entries.back(), offsets[i]});
+            store(offsets[i], std::move(part));
         }
         relink(node.left, false, offsets.front());
         if (level == 0) {
@@ -301,27 +312,27 @@ void CdxTag::fixUp(std::vector<Step>& path) {
                 for (size_t i = 0; i < count; ++i) pages.push_back(newPage());
                 std::vector<std::pair<IndexEntry, uint32_t>> up;
                 for (size_t i = 0; i < count; ++i) {
-                    CdxNode branch;
-                    branch.attributes = 0;
-                    branch.left = i == 0 ? kCdxNone : pages[i - 1];
-                    branch.right = i + 1 == count ? kCdxNone : pages[i + 1];
+                    auto branch = std::make_shared<CdxNode>();
+                    branch->attributes = 0;
+                    branch->left = i == 0 ? kCdxNone : pages[i - 1];
+                    branch->right = i + 1 == count ? kCdxNone : pages[i + 1];
                     for (size_t k = i * items.size() / count; k < (i + 1) * items.size() / count; ++k) {
-                        branch.entries.push_back(items[k].first);
-                        branch.children.push_back(items[k].second);
+                        branch->entries.push_back(items[k].first);
+                        branch->children.push_back(items[k].second);
                     }
-                    store(pages[i], branch);
-                    up.push_back({branch.entries.back(), pages[i]});
+                    up.push_back({branch->entries.back(), pages[i]});
+                    store(pages[i], std::move(branch));
                 }
                 items = std::move(up);
             }
-            CdxNode root;
-            root.attributes = 1;
+            auto root = std::make_shared<CdxNode>();
+            root->attributes = 1;
             for (auto& [entry, child] : items) {
-                root.entries.push_back(entry);
-                root.children.push_back(child);
+                root->entries.push_back(entry);
+                root->children.push_back(child);
             }
             uint32_t at = newPage();
-            store(at, root);
+            store(at, std::move(root));
             setRoot(at);
             return;
         }
@@ -336,15 +347,15 @@ std::vector<IndexEntry> CdxTag::forward(const Bound& from, size_t max) {
     };
     auto path = descend(wanted);
     std::vector<IndexEntry> out;
-    CdxNode node = std::move(path.back().node);
+    std::shared_ptr<const CdxNode> node = path.back().current();
     size_t i = path.back().index;
     for (size_t pages = 0; out.size() < max; ++pages) {
-        for (; i < node.entries.size() && out.size() < max; ++i)
-            if (wanted(node.entries[i])) out.push_back(node.entries[i]);
-        if (out.size() >= max || node.right == kCdxNone) break;
+        for (; i < node->entries.size() && out.size() < max; ++i)
+            if (wanted(node->entries[i])) out.push_back(node->entries[i]);
+        if (out.size() >= max || node->right == kCdxNone) break;
         if (pages > file_.end() / kCdxPage) file_.corrupt("pętla w łańcuchu stron");
-        node = load(node.right);
-        if (!node.leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
+        node = load(node->right);
+        if (!node->leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
         i = 0;
     }
     return out;
@@ -357,43 +368,43 @@ std::vector<IndexEntry> CdxTag::backward(const Bound& from, size_t max) {
     };
     auto path = descend(unwanted);
     std::vector<IndexEntry> out;
-    CdxNode node = std::move(path.back().node);
+    std::shared_ptr<const CdxNode> node = path.back().current();
     size_t i = path.back().index;
     for (size_t pages = 0; out.size() < max; ++pages) {
         for (; i > 0 && out.size() < max; --i)
-            if (!unwanted(node.entries[i - 1])) out.push_back(node.entries[i - 1]);
-        if (out.size() >= max || node.left == kCdxNone) break;
+            if (!unwanted(node->entries[i - 1])) out.push_back(node->entries[i - 1]);
+        if (out.size() >= max || node->left == kCdxNone) break;
         if (pages > file_.end() / kCdxPage) file_.corrupt("pętla w łańcuchu stron");
-        node = load(node.left);
-        if (!node.leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
-        i = node.entries.size();
+        node = load(node->left);
+        if (!node->leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
+        i = node->entries.size();
     }
     return out;
 }
 
 void CdxTag::forEach(const std::function<bool(const IndexEntry&)>& visit) {
     auto path = descend([](const IndexEntry&) { return true; });
-    CdxNode node = std::move(path.back().node);
+    std::shared_ptr<const CdxNode> node = path.back().current();
     for (size_t pages = 0;; ++pages) {
-        for (const auto& e : node.entries)
+        for (const auto& e : node->entries)
             if (!visit(e)) return;
-        if (node.right == kCdxNone) return;
+        if (node->right == kCdxNone) return;
         if (pages > file_.end() / kCdxPage) file_.corrupt("pętla w łańcuchu stron");
-        node = load(node.right);
-        if (!node.leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
+        node = load(node->right);
+        if (!node->leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
     }
 }
 
 void CdxTag::forEachBackward(const std::function<bool(const IndexEntry&)>& visit) {
     auto path = descend([](const IndexEntry&) { return false; });
-    CdxNode node = std::move(path.back().node);
+    std::shared_ptr<const CdxNode> node = path.back().current();
     for (size_t pages = 0;; ++pages) {
-        for (auto e = node.entries.rbegin(); e != node.entries.rend(); ++e)
+        for (auto e = node->entries.rbegin(); e != node->entries.rend(); ++e)
             if (!visit(*e)) return;
-        if (node.left == kCdxNone) return;
+        if (node->left == kCdxNone) return;
         if (pages > file_.end() / kCdxPage) file_.corrupt("pętla w łańcuchu stron");
-        node = load(node.left);
-        if (!node.leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
+        node = load(node->left);
+        if (!node->leaf()) file_.corrupt("sąsiad liścia nie jest liściem");
     }
 }
 

@@ -41,15 +41,26 @@ public:
     static uint32_t buildTree(PagedFile& file, const std::vector<IndexEntry>& sorted, int keyLength, char pad);
 
 private:
+    // A node on the path of a change: shared with the page cache until it is edited.
     struct Step {
         uint32_t offset;
-        CdxNode node;
+        std::shared_ptr<const CdxNode> shared;
         size_t index;  // entry taken in this node
+        std::shared_ptr<CdxNode> owned; // the edited copy, once there is one
+
+        const CdxNode& node() const { return owned ? *owned : *shared; }
+        std::shared_ptr<const CdxNode> current() const { return owned ? owned : shared; }
+        CdxNode& edit() {
+            if (!owned) owned = std::make_shared<CdxNode>(*shared);
+            return *owned;
+        }
     };
-    CdxNode load(uint32_t offset);
+    // The node at `offset`, decoded once while its page stays cached.
+    std::shared_ptr<const CdxNode> load(uint32_t offset);
     // Root and key length from the header's first page (the expression pool is not needed).
     uint32_t readRoot();
-    void store(uint32_t offset, const CdxNode& node);
+    // Writes a node and keeps it as the page's decoded form.
+    void store(uint32_t offset, std::shared_ptr<const CdxNode> node);
     // Path from the root to the leaf holding the first entry for which `after` is true
     // (the last leaf when none is); the leaf's index is that entry's position.
     std::vector<Step> descend(const std::function<bool(const IndexEntry&)>& after);

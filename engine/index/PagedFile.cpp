@@ -9,8 +9,10 @@ namespace xb {
 
 namespace {
 constexpr auto kLockWait = std::chrono::seconds(10);
-// Beyond this the cache is dropped at the end of a scope: memory stays bounded.
-constexpr size_t kMaxCachedPages = 4096;
+// Beyond this the cache is trimmed at the end of a scope: memory stays bounded (with decoded
+// nodes some 40 MB for the largest tables), and still holds the pages a year of daily cards
+// touches when cards are added one by one.
+constexpr size_t kMaxCachedPages = 8192;
 // A 2-byte counter comes round again after 65536 changes; a cache older than this
 // is not trusted on it alone.
 constexpr auto kShortCounterAge = std::chrono::seconds(1);
@@ -57,7 +59,11 @@ void PagedFile::writeCounter(uint32_t value) {
     // The counter's page is written outside the cache: its cached copy must not put the old value back.
     uint64_t pageAt = counterField_.offset / pageSize_ * pageSize_;
     auto it = pages_.find(pageAt);
-    if (it != pages_.end()) std::copy(b, b + counterField_.width, it->second.begin() + (counterField_.offset - pageAt));
+    if (it != pages_.end()) {
+        std::copy(b, b + counterField_.width,
+                  it->second.bytes.begin() + (counterField_.offset - pageAt));
+        it->second.decoded.reset();
+    }
 }
 
 uint32_t PagedFile::changeCounter() { return depth_ > 0 ? counter_ : readCounter(); }
@@ -83,7 +89,8 @@ void PagedFile::begin(LockKind kind) {
 
 void PagedFile::release() {
     dirty_.clear();
-    if (!keep_ || pages_.size() > kMaxCachedPages) pages_.clear();
+    if (!keep_) pages_.clear();
+    if (pages_.size() > kMaxCachedPages) trim();
     cacheValid_ = keep_;
     seenCounter_ = counter_;
     seenSize_ = size_;
@@ -150,10 +157,10 @@ void PagedFile::commit() {
     auto it = dirty_.begin();
     while (it != dirty_.end()) {
         uint64_t start = *it;
-        std::vector<uint8_t> run = pages_.at(start);
+        std::vector<uint8_t> run = pages_.at(start).bytes;
         auto next = std::next(it);
         while (next != dirty_.end() && *next == start + run.size()) {
-            const auto& p = pages_.at(*next);
+            const auto& p = pages_.at(*next).bytes;
             run.insert(run.end(), p.begin(), p.end());
             ++next;
         }
@@ -164,7 +171,7 @@ void PagedFile::commit() {
     dirty_.clear();
 }
 
-const std::vector<uint8_t>& PagedFile::page(uint64_t offset) {
+PagedFile::Cached& PagedFile::cached(uint64_t offset) {
     if (depth_ == 0) throw Error(ErrorCode::WrongState, "Odczyt indeksu bez blokady", file_->path());
     auto it = pages_.find(offset);
     if (it != pages_.end()) return it->second;
@@ -172,15 +179,33 @@ const std::vector<uint8_t>& PagedFile::page(uint64_t offset) {
         corrupt("odwołanie do strony " + std::to_string(offset) + " poza plikiem");
     std::vector<uint8_t> bytes(pageSize_);
     if (file_->readAt(offset, bytes.data(), bytes.size()) != bytes.size()) corrupt("plik obcięty");
-    return pages_.emplace(offset, std::move(bytes)).first->second;
+    return pages_.emplace(offset, Cached{std::move(bytes), nullptr, false}).first->second;
 }
 
-void PagedFile::write(uint64_t offset, std::vector<uint8_t> bytes) {
+const std::vector<uint8_t>& PagedFile::page(uint64_t offset) {
+    Cached& c = cached(offset);
+    c.used = true;
+    return c.bytes;
+}
+
+void PagedFile::write(uint64_t offset, std::vector<uint8_t> bytes,
+                      std::shared_ptr<const void> decoded) {
     if (!exclusive_) throw Error(ErrorCode::WrongState, "Zapis indeksu bez blokady", file_->path());
     if (bytes.size() != pageSize_) throw Error(ErrorCode::BadValue, "Zły rozmiar strony indeksu", file_->path());
-    pages_[offset] = std::move(bytes);
+    pages_[offset] = Cached{std::move(bytes), std::move(decoded), true};
     dirty_.insert(offset);
     end_ = std::max(end_, offset + pageSize_);
+}
+
+void PagedFile::trim() {
+    // Pages nobody read since the last trim go first, then any, down to three quarters of the
+    // limit, so that trimming stays rare.
+    const size_t keep = kMaxCachedPages / 4 * 3;
+    for (int pass = 0; pass < 2 && pages_.size() > keep; ++pass)
+        for (auto it = pages_.begin(); it != pages_.end() && pages_.size() > keep;)
+            it = pass == 0 && it->second.used ? std::next(it) : pages_.erase(it);
+    for (auto& entry : pages_)
+        entry.second.used = false;
 }
 
 uint64_t PagedFile::allocate(uint32_t pages) {

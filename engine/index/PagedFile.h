@@ -11,6 +11,8 @@
 // size under the lock and keeps the cached pages only when both are what this
 // handle left at the end of its last scope; otherwise another process has changed
 // the file and the cache is dropped. A scope that fails or is discarded drops it too.
+// A page's decoded form (a tree node) is kept with its bytes and trusted as they are:
+// it goes whenever the bytes go or change.
 #include "../File.h"
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xb {
@@ -51,7 +54,19 @@ public:
 
     // The page at `offset` (a multiple of the page size); throws Corrupt when it lies past the end.
     const std::vector<uint8_t>& page(uint64_t offset);
-    void write(uint64_t offset, std::vector<uint8_t> bytes);
+    // The page at `offset` decoded by `decode(const uint8_t*)`, decoded once while its bytes stay
+    // cached. One PagedFile keeps one kind of decoded page (T is the same on every call).
+    template <class T, class Decode>
+    std::shared_ptr<const T> decoded(uint64_t offset, Decode&& decode) {
+        Cached& c = cached(offset);
+        c.used = true;
+        if (!c.decoded) c.decoded = std::make_shared<const T>(decode(c.bytes.data()));
+        return std::static_pointer_cast<const T>(c.decoded);
+    }
+    // Writes a page; `decoded`, when given, is what decoding `bytes` gives (kept for the next
+    // reads).
+    void write(uint64_t offset, std::vector<uint8_t> bytes,
+               std::shared_ptr<const void> decoded = {});
     // A fresh page offset at the end of the file (or from the caller's free list).
     uint64_t allocate(uint32_t pages = 1);
     // Empties the file for a complete rewrite (exclusive scope only).
@@ -63,6 +78,13 @@ public:
     size_t cachedPages() const { return pages_.size(); }
 
 private:
+    struct Cached {
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<const void> decoded;
+        bool used = false; // read or written since the last trim
+    };
+    Cached& cached(uint64_t offset);
+    void trim();
     void acquire(LockKind kind);
     void begin(LockKind kind);
     void release();
@@ -82,7 +104,7 @@ private:
     uint32_t counter_ = 0;   // change counter at the start of this scope
     bool changed_ = false;   // the scope emptied the file
     bool keep_ = false;      // false once the scope was discarded
-    std::map<uint64_t, std::vector<uint8_t>> pages_;
+    std::unordered_map<uint64_t, Cached> pages_;
     std::set<uint64_t> dirty_;
     // What this handle left behind at the end of its last scope; the cache holds only if unchanged.
     bool cacheValid_ = false;
