@@ -3,6 +3,7 @@
 // Table::open behaves as another desktop (locks belong to the handle).
 #include "Error.h"
 #include "Table.h"
+#include "TableCheck.h"
 #include "TempDir.h"
 #include "index/CdxFile.h"
 #include "index/IndexSet.h"
@@ -162,6 +163,44 @@ TEST_P(IndexCache, FailedScopeLeavesNoCache) {
     EXPECT_EQ(p.cachedPages(), 0u);
     PageLock lock(p, false);
     EXPECT_EQ(p.page(root), original);
+}
+
+// A handle that changes the index keeps its pages (and the nodes decoded from them) between
+// changes: splits, pages emptied and freed, neighbours relinked. What it then reads is what a
+// fresh handle reads from the file, and the file checks clean.
+TEST_P(IndexCache, KeptPagesMatchTheFileAfterSplitsAndRemovals) {
+    auto entries = [](Table& t) {
+        std::vector<std::vector<IndexEntry>> out;
+        for (IndexedOrder* o : t.indexes()->orders()) {
+            out.emplace_back();
+            o->order->forEach([&](const IndexEntry& e) {
+                out.back().push_back(e);
+                return true;
+            });
+        }
+        return out;
+    };
+    auto mine = open();
+    std::vector<uint32_t> added;
+    for (int i = 0; i < 1500; ++i)
+        added.push_back(mine->append(card(*mine, 42, i)));
+    ASSERT_EQ(entries(*mine), entries(*open()));
+    // Most of them move to another employee: the pages holding them empty out.
+    for (size_t i = 0; i < added.size(); ++i) {
+        if (i % 10 == 0) continue;
+        mine->lock(added[i]);
+        Record r = mine->read(added[i]);
+        r.set("NR_EW", 43.0);
+        mine->write(added[i], r);
+        mine->unlock(added[i]);
+    }
+    EXPECT_EQ(seek(*mine, 42).size(), 100u);
+    EXPECT_EQ(entries(*mine), entries(*open()));
+    mine.reset();
+    std::vector<std::string> ntx;
+    if (GetParam() == Kind::Ntx) ntx.push_back(ntx_);
+    CheckReport report = checkTable(path_, 0, ntx);
+    EXPECT_TRUE(report.ok()) << (report.ok() ? "" : report.problems.front());
 }
 
 // A real second process changes the index while this handle holds its pages
