@@ -3,9 +3,12 @@
 // building both tags next to std::sort of the same keys, a warm exact seek, appending
 // with both tags kept, and the bytes read to fetch one employee's cards through WgPrac.
 //   index_bench DIR [RECORDS] [Google Benchmark flags]
+// Each append is its own transaction: synced at commit as shipped, or with syncing left to the
+// system under XBENGINE_DURABILITY=deferred; the appends' label names the mode measured.
 // The table is made once in DIR and reused by later runs.
 #include "Dataset.h"
 #include "Table.h"
+#include "Transaction.h"
 #include "index/IndexSet.h"
 
 #include <benchmark/benchmark.h>
@@ -168,6 +171,7 @@ void Append(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(total) * static_cast<int64_t>(state.iterations()));
+    state.SetLabel(defaultDurability() == Durability::Sync ? "synced commits" : "deferred syncing");
     t.reset();
     fs::remove_all(gDir + "/append");
 }
