@@ -71,6 +71,19 @@ protected:
         return out;
     }
 
+    // Every order's entries, first to last.
+    static std::vector<std::vector<IndexEntry>> allEntries(Table& t) {
+        std::vector<std::vector<IndexEntry>> out;
+        for (IndexedOrder* o : t.indexes()->orders()) {
+            out.emplace_back();
+            o->order->forEach([&](const IndexEntry& e) {
+                out.back().push_back(e);
+                return true;
+            });
+        }
+        return out;
+    }
+
     TempDir dir_;
     std::string path_, ntx_;
 };
@@ -169,22 +182,11 @@ TEST_P(IndexCache, FailedScopeLeavesNoCache) {
 // changes: splits, pages emptied and freed, neighbours relinked. What it then reads is what a
 // fresh handle reads from the file, and the file checks clean.
 TEST_P(IndexCache, KeptPagesMatchTheFileAfterSplitsAndRemovals) {
-    auto entries = [](Table& t) {
-        std::vector<std::vector<IndexEntry>> out;
-        for (IndexedOrder* o : t.indexes()->orders()) {
-            out.emplace_back();
-            o->order->forEach([&](const IndexEntry& e) {
-                out.back().push_back(e);
-                return true;
-            });
-        }
-        return out;
-    };
     auto mine = open();
     std::vector<uint32_t> added;
     for (int i = 0; i < 1500; ++i)
         added.push_back(mine->append(card(*mine, 42, i)));
-    ASSERT_EQ(entries(*mine), entries(*open()));
+    ASSERT_EQ(allEntries(*mine), allEntries(*open()));
     // Most of them move to another employee: the pages holding them empty out.
     for (size_t i = 0; i < added.size(); ++i) {
         if (i % 10 == 0) continue;
@@ -195,7 +197,7 @@ TEST_P(IndexCache, KeptPagesMatchTheFileAfterSplitsAndRemovals) {
         mine->unlock(added[i]);
     }
     EXPECT_EQ(seek(*mine, 42).size(), 100u);
-    EXPECT_EQ(entries(*mine), entries(*open()));
+    EXPECT_EQ(allEntries(*mine), allEntries(*open()));
     mine.reset();
     std::vector<std::string> ntx;
     if (GetParam() == Kind::Ntx) ntx.push_back(ntx_);
@@ -208,24 +210,13 @@ TEST_P(IndexCache, KeptPagesMatchTheFileAfterSplitsAndRemovals) {
 class IndexCacheAcrossProcesses : public IndexCache {};
 
 TEST_P(IndexCacheAcrossProcesses, ChangesOfAChildProcessAreSeen) {
-    auto all = [](Table& t) {
-        std::vector<std::vector<IndexEntry>> out;
-        for (IndexedOrder* o : t.indexes()->orders()) {
-            out.emplace_back();
-            o->order->forEach([&](const IndexEntry& e) {
-                out.back().push_back(e);
-                return true;
-            });
-        }
-        return out;
-    };
     auto mine = open();
-    auto before = all(*mine);
+    auto before = allEntries(*mine);
     std::string out;
     ASSERT_EQ(runCommand(shellQuote(INDEX_CHILD) + " " + shellQuote(path_) + " 5 600 2>&1", &out), 0) << out;
-    auto expected = all(*open());
+    auto expected = allEntries(*open());
     EXPECT_NE(expected, before);
-    EXPECT_EQ(all(*mine), expected);
+    EXPECT_EQ(allEntries(*mine), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, IndexCache, ::testing::Values(Kind::Cdx, Kind::Ntx),
