@@ -61,8 +61,8 @@ QString TReindeks::Mark(RowState state) {
 
 TReindeks::TReindeks(const Session& session, Prompter& prompter, WaitIndicator& waitBox,
                      QWidget* parent)
-    : QDialog(parent), Stan(new QStatusBar(this)), Pasek(new QProgressBar(this)),
-      progress_(Stan, Pasek, waitBox),
+    : QDialog(parent), Stan(new QStatusBar(this)), Pasek(new QProgressBar(this)), session_(session),
+      prompter_(prompter), progress_(Stan, Pasek, waitBox),
       renovation_(session.dirs.DataRoot, Renovation::PreselectedYear(session), prompter,
                   progress_) {
     setObjectName("Reindeks");
@@ -185,6 +185,7 @@ void TReindeks::showResult(QLabel* mark, QLabel* line, const std::string& text, 
 }
 
 void TReindeks::run(RenovationForm form) {
+    if (!Renovation::MayRun(session_, prompter_)) return; // somebody signed in meanwhile
     setRunning(true);
     RenovationOutcome outcome = renovation_.Run(form);
     setRunning(false);

@@ -49,6 +49,8 @@ private:
     QPushButton* PcPomoc;
     QStatusBar* Stan;
     QProgressBar* Pasek;
+    const Session& session_;
+    Prompter& prompter_;
     StatusProgress progress_;
     Renovation renovation_;
     struct RowLabels {

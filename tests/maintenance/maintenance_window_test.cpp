@@ -67,6 +67,18 @@ private slots:
         QVERIFY(!window.findChild<QLabel*>("ZnMAPA"));
     }
 
+    void aRunIsRefusedOnceSomebodySignedIn() {
+        MaintenanceSite site(2);
+        ScriptedPrompter prompter;
+        RecordingWait waitBox;
+        TReindeks window(site.session, prompter, waitBox);
+        site.SignInAdministrator();
+        click(&window, "PcReind");
+        QCOMPARE(prompter.entries().size(), size_t(1));
+        QCOMPARE(child<QLabel>(&window, "ZnKOS")->text(), TReindeks::Mark(RowState::Waiting));
+        QVERIFY(waitBox.texts.empty());
+    }
+
     void yearOpensFromItsButton() {
         MaintenanceSite site(2);
         site.SignInAdministrator();
