@@ -60,13 +60,13 @@ xb::Record CardTable::BlankCard() {
 }
 
 std::vector<Card> CardTable::cardsOfDay(int nrEw, const xb::Date& day) {
+    // Both tags' index pages name the few records of the day; walking the employee's range
+    // record by record read a whole year of that employee for every save.
     std::vector<Card> found;
-    cards_.setActiveTag("WgPrac");
-    cards_.setRange(static_cast<double>(nrEw), static_cast<double>(nrEw));
-    for (bool more = !cards_.eof(); more; more = cards_.next())
-        if (cards_.current().date("Z_DNIA") == day)
-            found.push_back({cards_.recno(), cards_.current()});
-    cards_.clearRange();
+    for (uint32_t recno : cards_.recnosMatching({{"WgPrac", static_cast<double>(nrEw)}, {"WgDat", day}})) {
+        xb::Record r = cards_.table().read(recno);
+        if (!r.deleted() && nrEwOf(r) == nrEw && r.date("Z_DNIA") == day) found.push_back({recno, r});
+    }
     return found;
 }
 

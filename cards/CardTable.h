@@ -5,7 +5,7 @@
 // numbered 1..9, class fields 0 on supplementary cards, the day's total work on the
 // main card, non-empty lines packed to the front.
 //
-// An employee's day is read through the tag WgPrac (NR_EW), a package by one block scan
+// An employee's day is read from the tags WgPrac (NR_EW) and WgDat (Z_DNIA), a package by one block scan
 // of the raw NUMER and KTORA bytes (numbers as this program writes them); nothing is kept
 // between calls, so every call sees what other desktops wrote a moment ago.
 // Writes lock the records they change (xb::Error 5035 when another handle holds one).
@@ -93,7 +93,7 @@ public:
     xb::Record BlankCard();
 
 private:
-    // Visits the employee's cards of the day through WgPrac.
+    // The employee's cards of the day, found through WgPrac and WgDat together.
     std::vector<Card> cardsOfDay(int nrEw, const xb::Date& day);
     std::vector<Card> mainCardsOfNumber(int numer);
     uint32_t write(const xb::Record& card, uint32_t recno);

@@ -3,7 +3,10 @@
 #include "Error.h"
 #include "index/IndexSet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 namespace xb {
 
@@ -325,6 +328,54 @@ void Dataset::setRange(const Value& low, const Value& high) {
     ranged_ = true;
     ahead_.clear();
     first();
+}
+
+namespace {
+
+std::vector<uint32_t> recnosWithKey(IndexOrder& order, const std::string& key) {
+    constexpr size_t kBatch = 256;
+    std::vector<uint32_t> recnos;
+    Bound from{key, 0, true};
+    for (;;) {
+        auto batch = order.forward(from, kBatch);
+        for (const auto& e : batch) {
+            if (e.key.compare(0, key.size(), key) != 0) return recnos;
+            recnos.push_back(e.recno);
+        }
+        if (batch.size() < kBatch) return recnos;
+        from = {batch.back().key, batch.back().recno, false};
+    }
+}
+
+} // namespace
+
+std::vector<uint32_t> Dataset::recnosMatching(const std::vector<std::pair<std::string, Value>>& orderValues) {
+    requireActive();
+    std::vector<IndexedOrder*> orders;
+    for (const auto& [name, value] : orderValues) {
+        IndexedOrder* o = table_->indexes() ? table_->indexes()->find(name) : nullptr;
+        if (!o) throw Error(ErrorCode::NotFound, "Nie ma indeksu '" + name + "'", path_);
+        if (!o->key) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + ": " + o->problem, path_);
+        if (o->descending) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + " malejący", path_);
+        orders.push_back(o);
+    }
+    std::vector<std::unique_ptr<OrderLock>> locks;
+    for (IndexedOrder* o : orders)
+        locks.push_back(std::make_unique<OrderLock>(*o->order, false));
+    std::vector<uint32_t> result;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        std::string key = orders[i]->seekKey(orderValues[i].second, table_->schema().codePage(), true);
+        std::vector<uint32_t> found = recnosWithKey(*orders[i]->order, key);
+        std::sort(found.begin(), found.end());
+        if (i == 0) {
+            result = std::move(found);
+            continue;
+        }
+        std::vector<uint32_t> both;
+        std::set_intersection(result.begin(), result.end(), found.begin(), found.end(), std::back_inserter(both));
+        result = std::move(both);
+    }
+    return result;
 }
 
 void Dataset::clearRange() {

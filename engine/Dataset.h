@@ -91,6 +91,12 @@ public:
     void setRange(const Value& low, const Value& high);
     void clearRange();
 
+    // Record numbers that each given order lists under its value (a text value as a prefix),
+    // ascending. Only index pages are read, all orders under their locks at once, so a
+    // lookup by two tags reads a handful of pages instead of every record of one range;
+    // records are not read, so deleted and filtered ones are among them.
+    std::vector<uint32_t> recnosMatching(const std::vector<std::pair<std::string, Value>>& orderValues);
+
 private:
     bool visible(const Record& r) const;
     bool moveFrom(uint32_t start, int step);

@@ -180,6 +180,18 @@ TEST_P(OrderedDataset, EditsAndAppendsKeepTheOrder) {
     EXPECT_EQ(walk(*d, true), (std::vector<uint32_t>{3, 2, 6, 8, 5, 10, 9, 11, 7}));
 }
 
+TEST_P(OrderedDataset, RecordNumbersMatchingEveryOrderComeFromTheIndexAlone) {
+    auto d = open("WgPrac");
+    // NR_EW 10 is on records 2, 4, 6, 8; names beginning "KOWALSKI" on the same four, not
+    // on Kowalczyk (7). The deleted record 4 is listed: the records are not read.
+    EXPECT_EQ(d->recnosMatching({{"WgPrac", 10.0}, {"Nazw", std::string("KOWALSKI")}}),
+              (std::vector<uint32_t>{2, 4, 6, 8}));
+    EXPECT_EQ(d->recnosMatching({{"Nazw", std::string("KOWAL")}, {"WgPrac", 40.0}}), (std::vector<uint32_t>{7}));
+    EXPECT_TRUE(d->recnosMatching({{"WgPrac", 10.0}, {"Nazw", std::string("NOWAK")}}).empty());
+    EXPECT_TRUE(d->recnosMatching({{"WgPrac", 11.0}}).empty());
+    EXPECT_THROW(d->recnosMatching({{"WgPrac", 10.0}, {"Brak", 1.0}}), Error);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, OrderedDataset, ::testing::Values(Kind::Cdx, Kind::Ntx),
                          [](const auto& info) { return info.param == Kind::Cdx ? std::string("Cdx") : std::string("Ntx"); });
 
@@ -216,6 +228,33 @@ TEST(NearestKey, CombinationOfCostCentreAndDepartment) {
         EXPECT_EQ(d.text("ST_KOSZT"), c.costCentre) << c.key;
         EXPECT_EQ(d.text("ODDZIAL"), c.department) << c.key;
     }
+}
+
+TEST(RecnosMatching, ReadsPastOneBatchOfEqualKeys) {
+    TempDir dir;
+    std::string path = dir.file("KARTYDZ.DBF");
+    Table::create(path, parseFieldList("NR_EW,N,6,0;Z_DNIA,D"));
+    {
+        OpenOptions ex;
+        ex.exclusive = true;
+        auto t = Table::open(path, ex);
+        // 700 cards of one employee, every third of them on 2 March (record numbers 1, 4, 7, ...).
+        for (int i = 0; i < 700; ++i) {
+            Record r = t->blankRecord();
+            r.set("NR_EW", 7.0);
+            r.set("Z_DNIA", i % 3 == 0 ? Date{2026, 3, 2} : Date{2026, 1, 1 + i % 28});
+            t->append(r);
+        }
+        t->createTag("WgPrac", "NR_EW");
+        t->createTag("WgDat", "Z_DNIA");
+    }
+    Dataset d(path);
+    d.open();
+    std::vector<uint32_t> expected;
+    for (uint32_t recno = 1; recno <= 700; ++recno)
+        if ((recno - 1) % 3 == 0) expected.push_back(recno);
+    EXPECT_EQ(d.recnosMatching({{"WgPrac", 7.0}, {"WgDat", Date{2026, 3, 2}}}), expected);
+    EXPECT_EQ(d.recnosMatching({{"WgPrac", 7.0}}).size(), 700u);
 }
 
 } // namespace
