@@ -1,6 +1,7 @@
 #include "TKartaDzienna.h"
 
 #include "CardLayout.h"
+#include "CardLines.h"
 #include "DataErrors.h"
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinRozdzNowy.h"
@@ -21,35 +22,6 @@
 #include <QVBoxLayout>
 
 namespace ewidor {
-
-// A field pair of the card being edited, for the hours controls.
-class RecordFieldPair : public tv::FieldPairBinding {
-public:
-    RecordFieldPair(xb::Record& card, const CardMode& mode, std::string stem)
-        : card_(card), mode_(mode), hours_("G" + stem), minutes_("M" + stem) {}
-    RecordFieldPair(xb::Record& card, const CardMode& mode, int line)
-        : card_(card), mode_(mode), hours_(CardLayout::LineField("GODZ", line)),
-          minutes_(CardLayout::LineField("MIN", line)) {}
-    std::optional<int> hours() const override { return static_cast<int>(card_.number(hours_)); }
-    std::optional<int> minutes() const override { return static_cast<int>(card_.number(minutes_)); }
-    bool editing() const override {
-        return mode_ == CardMode::Editing || mode_ == CardMode::Inserting;
-    }
-    void write(int hours, int minutes) override {
-        card_.set(minutes_, static_cast<double>(minutes));
-        card_.set(hours_, static_cast<double>(hours));
-    }
-    void clearLine(const tv::SplitLineFields& f) override {
-        if (!f.costCentre.empty()) card_.set(f.costCentre, std::string());
-        if (!f.department.empty()) card_.set(f.department, std::string());
-        if (!f.order.empty()) card_.set(f.order, 0.0);
-    }
-
-private:
-    xb::Record& card_;
-    const CardMode& mode_;
-    std::string hours_, minutes_;
-};
 
 namespace {
 
@@ -200,9 +172,8 @@ void TKartaDzienna::setEntryOrder() {
     // Tab and Enter walk the card as it is read: employee, day, the lines, the classes,
     // then the actions.
     std::vector<QWidget*> order = {ListaPrac, DataKarty};
-    for (int line = 0; line < CardLayout::kLines; ++line)
-        order.insert(order.end(), {Linie[line]->hoursEdit(), Linie[line]->minutesEdit(),
-                                   StKoszt[line], Oddzial[line], NrZlec[line]});
+    for (QWidget* w : lines_->EntryOrder())
+        order.push_back(w);
     for (const auto& c : kClasses)
         order.insert(order.end(), {Klasy[c.stem]->hoursEdit(), Klasy[c.stem]->minutesEdit()});
     order.insert(order.end(),
@@ -212,51 +183,18 @@ void TKartaDzienna::setEntryOrder() {
 }
 
 QWidget* TKartaDzienna::buildLines() {
-    auto* box = new QWidget(this);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int column = 0;
-    for (const char* title : {"Godziny", "Stanowisko", "Oddział", "Zlecenie"})
-        grid->addWidget(new QLabel(title, box), 0, column++);
-    for (int line = 0; line < CardLayout::kLines; ++line) {
-        auto* hours = new tv::TDBGodzMinRozdzNowy(box);
-        hours->setObjectName(QString("Linia%1").arg(line));
-        hours->setMinutyWidoczne(setup_.minutes);
-        hours->setPoleStanowiska(q(CardLayout::LineField("ST_KOSZT", line)));
-        hours->setPoleOddzialu(q(CardLayout::LineField("ODDZIAL", line)));
-        hours->setPoleZlecenia(q(CardLayout::LineField("ZL_ID", line)));
-        bindings_.push_back(std::make_unique<RecordFieldPair>(card_, mode_, line));
-        hours->setBinding(bindings_.back().get());
+    lines_ = new CardLines(card_, mode_, entry_.references(), setup_.minutes, this);
+    Linie = lines_->Linie;
+    StKoszt = lines_->StKoszt;
+    Oddzial = lines_->Oddzial;
+    NrZlec = lines_->NrZlec;
+    connect(lines_, &CardLines::LineChanged, this, [this](int line) { lineTextsChanged(line); });
+    for (auto* hours : Linie) {
         hoursControls_.push_back(hours);
-        Linie[line] = hours;
-        connect(hours, &tv::TDBGodzMinRozdzNowy::PrzyZmianie, this,
-                [this, line] { lineTextsChanged(line); });
-        auto text = [&](std::array<QLineEdit*, 6>& set, const char* name, int width,
-                        const char* field) {
-            auto* e = new QLineEdit(box);
-            e->setObjectName(QString("%1%2").arg(name).arg(line));
-            e->setMaxLength(width);
-            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(width + 1, u'0')) + 12);
-            std::string f = CardLayout::LineField(field, line);
-            connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) {
-                if (f.rfind("ZL_ID", 0) == 0) {
-                    auto id = entry_.references().OrderId(t.trimmed().toStdString());
-                    card_.set(f, static_cast<double>(id.value_or(0)));
-                } else {
-                    card_.set(f, t.trimmed().toUpper().toStdString());
-                }
-            });
-            set[line] = e;
-            return e;
-        };
-        grid->addWidget(hours, line + 1, 0);
-        grid->addWidget(text(StKoszt, "StKoszt", 5, "ST_KOSZT"), line + 1, 1);
-        grid->addWidget(text(Oddzial, "Oddzial", 3, "ODDZIAL"), line + 1, 2);
-        grid->addWidget(text(NrZlec, "NrZlec", 6, "ZL_ID"), line + 1, 3);
         for (QLineEdit* part : {hours->hoursEdit(), hours->minutesEdit()})
             part->installEventFilter(this);
     }
-    return box;
+    return lines_;
 }
 
 QWidget* TKartaDzienna::buildClasses() {
@@ -342,12 +280,7 @@ void TKartaDzienna::showCard() {
     ListaPrac->setCurrentIndex(ListaPrac->findData(nrEw));
     xb::Date day = card_.date("Z_DNIA");
     if (!day.blank()) DataKarty->setDate(toQ(day));
-    for (int line = 0; line < CardLayout::kLines; ++line) {
-        CardLine l = ReadLine(card_, line);
-        StKoszt[line]->setText(q(l.costCentre));
-        Oddzial[line]->setText(q(l.department));
-        NrZlec[line]->setText(q(entry_.references().OrderNumber(l.order)));
-    }
+    lines_->Show();
     for (auto* c : hoursControls_)
         c->refresh();
     if (!day.blank() && nrEw != 0) {
@@ -369,14 +302,7 @@ void TKartaDzienna::showCard() {
 
 void TKartaDzienna::setEditable(bool on) {
     const CardEmployee* who = employee();
-    bool single = who && who->category.jednoSk;
-    for (int line = 0; line < CardLayout::kLines; ++line) {
-        bool lineOn = on && !(single && line > 0);
-        Linie[line]->setReadOnly(!lineOn);
-        for (auto* e : {StKoszt[line], Oddzial[line], NrZlec[line]})
-            e->setReadOnly(!lineOn || single);
-        Oddzial[line]->setReadOnly(!lineOn || single || !entry_.context().departmentListEnabled);
-    }
+    lines_->SetEditable(on, who && who->category.jednoSk, entry_.context().departmentListEnabled);
     ClassEditability e;
     if (on && who)
         e = HourClassification::Editability(entry_.DayFacts(who->nrEw, card_.date("Z_DNIA")),

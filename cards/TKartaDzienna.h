@@ -35,6 +35,7 @@ class TDBGodzMinRozdzNowy;
 
 namespace ewidor {
 
+class CardLines;
 class RecordFieldPair;
 class TKalkForm;
 
@@ -108,6 +109,7 @@ private:
     CardWindowSetup setup_;
     Prompter& prompter_;
     std::unique_ptr<TKalkForm> calculator_;
+    CardLines* lines_ = nullptr;
 
     CardMode mode_ = CardMode::Browsing;
     PackageOrder order_ = PackageOrder::ByDayThenName;

@@ -1,0 +1,122 @@
+#include "CardLines.h"
+
+#include "CardEntry.h"
+#include "CardLayout.h"
+#include "TDBGodzMinRozdzNowy.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ewidor {
+
+RecordFieldPair::RecordFieldPair(xb::Record& card, const CardMode& mode, std::string stem)
+    : card_(card), mode_(mode), hours_("G" + stem), minutes_("M" + stem) {}
+
+RecordFieldPair::RecordFieldPair(xb::Record& card, const CardMode& mode, int line)
+    : card_(card), mode_(mode), hours_(CardLayout::LineField("GODZ", line)),
+      minutes_(CardLayout::LineField("MIN", line)) {}
+
+std::optional<int> RecordFieldPair::hours() const {
+    return static_cast<int>(card_.number(hours_));
+}
+std::optional<int> RecordFieldPair::minutes() const {
+    return static_cast<int>(card_.number(minutes_));
+}
+bool RecordFieldPair::editing() const {
+    return mode_ == CardMode::Editing || mode_ == CardMode::Inserting;
+}
+void RecordFieldPair::write(int hours, int minutes) {
+    card_.set(minutes_, static_cast<double>(minutes));
+    card_.set(hours_, static_cast<double>(hours));
+}
+void RecordFieldPair::clearLine(const tv::SplitLineFields& f) {
+    if (!f.costCentre.empty()) card_.set(f.costCentre, std::string());
+    if (!f.department.empty()) card_.set(f.department, std::string());
+    if (!f.order.empty()) card_.set(f.order, 0.0);
+}
+
+CardLines::CardLines(xb::Record& card, const CardMode& mode, const CardReferences& references,
+                     bool minutesVisible, QWidget* parent)
+    : QWidget(parent), card_(card), references_(references) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
+    for (const char* title : {"Godziny", "Stanowisko", "Oddział", "Zlecenie"})
+        grid->addWidget(new QLabel(QString::fromUtf8(title), this), 0, column++);
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        auto* hours = new tv::TDBGodzMinRozdzNowy(this);
+        hours->setObjectName(QString("Linia%1").arg(line));
+        hours->setMinutyWidoczne(minutesVisible);
+        hours->setPoleStanowiska(QString::fromStdString(CardLayout::LineField("ST_KOSZT", line)));
+        hours->setPoleOddzialu(QString::fromStdString(CardLayout::LineField("ODDZIAL", line)));
+        hours->setPoleZlecenia(QString::fromStdString(CardLayout::LineField("ZL_ID", line)));
+        bindings_.push_back(std::make_unique<RecordFieldPair>(card_, mode, line));
+        hours->setBinding(bindings_.back().get());
+        Linie[line] = hours;
+        connect(hours, &tv::TDBGodzMinRozdzNowy::PrzyZmianie, this, [this, line] { emit LineChanged(line); });
+        grid->addWidget(hours, line + 1, 0);
+        grid->addWidget(codeEdit(StKoszt, "StKoszt", line, 5, "ST_KOSZT"), line + 1, 1);
+        grid->addWidget(codeEdit(Oddzial, "Oddzial", line, 3, "ODDZIAL"), line + 1, 2);
+        grid->addWidget(codeEdit(NrZlec, "NrZlec", line, 6, "ZL_ID"), line + 1, 3);
+    }
+}
+
+CardLines::~CardLines() {
+    for (auto* line : Linie)
+        line->setBinding(nullptr);
+}
+
+QLineEdit* CardLines::codeEdit(std::array<QLineEdit*, 6>& set, const char* name, int line, int width,
+                               const char* field) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString("%1%2").arg(name).arg(line));
+    e->setMaxLength(width);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(width + 1, u'0')) + 12);
+    std::string f = CardLayout::LineField(field, line);
+    connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) {
+        if (f.rfind("ZL_ID", 0) == 0) {
+            auto id = references_.OrderId(t.trimmed().toStdString());
+            card_.set(f, static_cast<double>(id.value_or(0)));
+        } else {
+            card_.set(f, t.trimmed().toUpper().toStdString());
+        }
+    });
+    set[static_cast<size_t>(line)] = e;
+    return e;
+}
+
+void CardLines::Show() {
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        CardLine l = ReadLine(card_, line);
+        StKoszt[line]->setText(QString::fromStdString(l.costCentre));
+        Oddzial[line]->setText(QString::fromStdString(l.department));
+        NrZlec[line]->setText(QString::fromStdString(references_.OrderNumber(l.order)));
+        Linie[line]->refresh();
+    }
+}
+
+void CardLines::SetEditable(bool on, bool singleCostCentre, bool departmentsEnabled) {
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        bool lineOn = on && !(singleCostCentre && line > 0);
+        Linie[line]->setReadOnly(!lineOn);
+        StKoszt[line]->setReadOnly(!lineOn || singleCostCentre);
+        NrZlec[line]->setReadOnly(!lineOn || singleCostCentre);
+        Oddzial[line]->setReadOnly(!lineOn || singleCostCentre || !departmentsEnabled);
+    }
+}
+
+void CardLines::SetCanClear(bool on) {
+    for (auto* line : Linie)
+        line->setMoznaUsuwac(on);
+}
+
+std::vector<QWidget*> CardLines::EntryOrder() const {
+    std::vector<QWidget*> order;
+    for (int line = 0; line < CardLayout::kLines; ++line)
+        order.insert(order.end(), {Linie[line]->hoursEdit(), Linie[line]->minutesEdit(), StKoszt[line],
+                                   Oddzial[line], NrZlec[line]});
+    return order;
+}
+
+} // namespace ewidor
