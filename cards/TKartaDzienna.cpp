@@ -8,6 +8,7 @@
 #include "TKalkForm.h"
 #include "TSeriaKartN.h"
 #include "TSerieUsun.h"
+#include "TKartaUzup.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -139,6 +140,7 @@ void TKartaDzienna::buildControls() {
     KoniecAkc = button("KoniecAkc", "&Koniec", &TKartaDzienna::reject);
     PowielAkc = button("PowielAkc", "&Powiel", &TKartaDzienna::powiel);
     KasujAkc = button("KasujAkc", "Ka&suj", &TKartaDzienna::kasuj);
+    KartyUzupAkc = button("KartyUzupAkc", "Ka&rty uzup.", &TKartaDzienna::kartyUzup);
     PoprzedniaAkc = new QPushButton("<", this);
     NastepnaAkc = new QPushButton(">", this);
     for (auto* b : {PoprzedniaAkc, NastepnaAkc}) {
@@ -151,7 +153,7 @@ void TKartaDzienna::buildControls() {
     connect(NastepnaAkc, &QPushButton::clicked, this, [this] { move(1); });
     auto* buttons = new QHBoxLayout;
     for (auto* b : {PoprzedniaAkc, NastepnaAkc, NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc,
-                    PowielAkc, KasujAkc, SortujAkc, KoniecAkc})
+                    PowielAkc, KasujAkc, SortujAkc, KartyUzupAkc, KoniecAkc})
         buttons->addWidget(b);
 
     auto* card = new QVBoxLayout;
@@ -177,7 +179,7 @@ void TKartaDzienna::setEntryOrder() {
     for (const auto& c : kClasses)
         order.insert(order.end(), {Klasy[c.stem]->hoursEdit(), Klasy[c.stem]->minutesEdit()});
     order.insert(order.end(),
-                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, SortujAkc, KoniecAkc});
+                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, SortujAkc, KartyUzupAkc, KoniecAkc});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -238,6 +240,10 @@ const CardEmployee* TKartaDzienna::employee() const {
 }
 
 void TKartaDzienna::reload(std::optional<uint32_t> keep) {
+    if (!editingMode(mode_)) {
+        dayLocked_ = supplementaryChanged_ = false;
+        lines_->SetCanClear(true);
+    }
     list_ = cards_.MainCardsOfPackage(entry_.context().packageNumber, order_);
     current_ = list_.empty() ? -1 : 0;
     for (size_t i = 0; keep && i < list_.size(); ++i)
@@ -316,7 +322,7 @@ void TKartaDzienna::setEditable(bool on) {
         {"ODB15_U", false}};
     for (const auto& [stem, control] : Klasy)
         control->setReadOnly(!on || !who || !editable.at(stem));
-    DataKarty->setEnabled(!editingMode(mode_) || mode_ == CardMode::Inserting);
+    DataKarty->setEnabled(!editingMode(mode_) || (mode_ == CardMode::Inserting && !dayLocked_));
 }
 
 void TKartaDzienna::updateActions() {
@@ -325,7 +331,15 @@ void TKartaDzienna::updateActions() {
     f.cards = list_.size();
     f.absenceHours = current_ >= 0 && HasAbsenceHours(card_);
     f.timeOff = CardClasses::Read(card_).TimeOff() > 0;
+    f.supplementaryChanged = supplementaryChanged_;
+    const CardEmployee* who = employee();
+    f.severalCards = who && who->category.czyKilka;
+    f.allLinesInUse = true;
+    for (int line = 0; line < CardLayout::kLines; ++line)
+        f.allLinesInUse = f.allLinesInUse && CardLayout::LineMinutes(card_, line) > 0;
     CardActions a = ActionsOf(f);
+    KartyUzupAkc->setVisible(a.kartyUzup);
+    KartyUzupAkc->setEnabled(a.kartyUzup);
     NowaAkc->setEnabled(a.nowa);
     EdytujAkc->setEnabled(a.edytuj);
     ZapiszAkc->setEnabled(a.zapisz);
@@ -337,7 +351,7 @@ void TKartaDzienna::updateActions() {
     KasujAkc->setEnabled(a.kasuj);
     PoprzedniaAkc->setEnabled(a.przewijanie);
     NastepnaAkc->setEnabled(a.przewijanie);
-    ListaPrac->setEnabled(editingMode(mode_));
+    ListaPrac->setEnabled(editingMode(mode_) && !dayLocked_);
 }
 
 void TKartaDzienna::nowa() {
@@ -436,6 +450,10 @@ void TKartaDzienna::edytuj() {
     card_ = cards_.MainCard(nrEw, day)->record; // as stored now, under the lock
     recno_ = recno;
     mode_ = CardMode::Editing;
+    if (const CardEmployee* who = employee(); who && who->category.czyKilka && KartyUzupAkc->isVisible()) {
+        dayLocked_ = true;
+        lines_->SetCanClear(cards_.SupplementaryCards(nrEw, day).empty());
+    }
     CardClasses c = CardClasses::Read(card_);
     overtimeSum_ = HourClassification::StartEditing(entry_.context().switches, c, bounds_);
     c.Write(card_);
@@ -513,6 +531,37 @@ void TKartaDzienna::kasuj() {
         prompter_.ShowMessage(m.title, m.text);
     }
     reload(recno_);
+void TKartaDzienna::kartyUzup() {
+    const CardEmployee* who = employee();
+    if (!KartyUzupAkc->isEnabled() || !who) return;
+    if (auto twin = cards_.CheckSingleMainCard(card_, recno_)) {
+        prompter_.ShowMessage(twin->title, twin->text);
+        return;
+    }
+    xb::Date day = card_.date("Z_DNIA");
+    SupplementaryEntry entry(entry_, cards_, *who, day);
+    SupplementarySetup setup;
+    const std::string prefix = "Karta dzienna: ";
+    std::string rest = setup_.caption.rfind(prefix, 0) == 0 ? setup_.caption.substr(prefix.size()) : setup_.caption;
+    setup.caption = "Karta uzupełniająca: " + rest;
+    setup.minutes = setup_.minutes;
+    setup.mainEditing = editingMode(mode_);
+    setup.mainLines = CardLayout::LinesMinutes(card_);
+    setup.header = DayTypeOf(entry_.DayFacts(who->nrEw, day), who->category, entry_.context().switches).header;
+    TKartaUzup window(entry, setup, *calculator_, prompter_, this);
+    window.exec();
+    if (window.ClosedMonthState()) closedState_ = window.ClosedMonthState();
+    if (!editingMode(mode_)) {
+        reload(recno_);
+        return;
+    }
+    lines_->SetCanClear(!window.HasSupplementary());
+    if (window.Changed()) {
+        dayLocked_ = supplementaryChanged_ = true;
+        reclassify(true);
+    }
+    setEditable(true);
+    updateActions();
 }
 
 void TKartaDzienna::move(int step) {

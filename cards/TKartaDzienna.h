@@ -67,7 +67,7 @@ public:
     std::array<QLineEdit*, 6> StKoszt{}, Oddzial{}, NrZlec{};
     std::map<std::string, tv::TDBGodzMinProstyNowy*> Klasy; // by field stem ("N50_N", ...)
     QPushButton *NowaAkc, *EdytujAkc, *ZapiszAkc, *AnulujAkc, *UsunAkc, *SortujAkc, *KoniecAkc,
-        *PoprzedniaAkc, *NastepnaAkc;
+        *PoprzedniaAkc, *NastepnaAkc, *KartyUzupAkc;
     QPushButton *PowielAkc, *KasujAkc; // card series: replicate, delete
 
 protected:
@@ -95,6 +95,7 @@ private:
     void sortuj();
     void powiel();
     void kasuj();
+    void kartyUzup();
     void move(int step);
     void employeeChosen(int index);
     void dateChosen();
@@ -122,6 +123,10 @@ private:
     int overtimeSum_ = 0;
     bool updating_ = false;
     std::optional<char> closedState_;
+    // The employee and the day stay as they are while the card's supplementary cards are
+    // in reach; after one was saved or deleted the main card must be saved.
+    bool dayLocked_ = false;
+    bool supplementaryChanged_ = false;
     std::vector<std::unique_ptr<RecordFieldPair>> bindings_;
     std::vector<tv::TDBGodzMinNowy*> hoursControls_;
 };
