@@ -4,6 +4,7 @@
 #include "DayTexts.h"
 #include "Error.h"
 #include "Paths.h"
+#include "Transaction.h"
 #include "xbtool/Csv.h"
 
 #include <algorithm>
@@ -227,6 +228,9 @@ ImportReport CardImport::Run(const std::string& csvPath) {
         wait_->SetMaximum(static_cast<int>(days.size()));
         wait_->Show();
     }
+    // One transaction for the whole file: an error that stops the import leaves the table
+    // as it was, and the cards reach the disk with one sync instead of one per card.
+    xb::Transaction transaction;
     for (Day& day : days) {
         std::optional<Message> refusal;
         if (day.refusalRow)
@@ -237,6 +241,7 @@ ImportReport CardImport::Run(const std::string& csvPath) {
             ++written;
         if (wait_) wait_->Step();
     }
+    transaction.commit();
     if (wait_) wait_->Close();
     std::stable_sort(refusals.begin(), refusals.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
