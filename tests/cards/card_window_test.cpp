@@ -1,6 +1,7 @@
 // The daily card window under the offscreen platform, driven from the keyboard alone:
 // a new card entered and saved, a refused save leaving the card in editing with the
-// focus on the offending line, and the time calculator opened with K.
+// focus on the offending line, the time calculator opened with K, and a supplementary card
+// added to a full main card.
 #include "CardSite.h"
 #include "ScriptedPrompter.h"
 #include "TDBGodzMinProstyNowy.h"
@@ -8,6 +9,8 @@
 #include "TEdGodzMin.h"
 #include "TKalkForm.h"
 #include "TKartaDzienna.h"
+#include "TKartaUzup.h"
+#include "CardLines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -121,6 +124,75 @@ private slots:
         QCOMPARE(w.Linie[0]->ileMinut(), 8 * H + 30);
         // The classification follows: 0:30 over the norm at 50 %.
         QCOMPARE(w.Klasy["N50_N"]->ileMinut(), 30);
+    }
+
+    void aSupplementaryCardAddsToTheMainCardWhichMustThenBeSaved() {
+        Shown shown;
+        auto& [site, prompter, w] = shown;
+        // Kowalski may work on several cards a day; his card of 2 March has six lines of 1:20.
+        xb::Record full = site.card(site.kowalski, 2, 80);
+        for (int line = 1; line < 6; ++line)
+            CardEntrySite::setLine(full, line, 80, "54000");
+        ClassBounds bounds;
+        QVERIFY(site.entry->Save(full, 0, &site.kowalski, bounds, prompter).saved);
+        press(&w, Qt::Key_N); // a new card and its discard read the list again
+        press(&w, Qt::Key_A);
+        QCOMPARE(w.ListaKart->rowCount(), 1);
+        QVERIFY(w.KartyUzupAkc->isVisible());
+        press(&w, Qt::Key_E);
+        QCOMPARE(w.Mode(), CardMode::Editing);
+
+        bool driven = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* uzup = qobject_cast<TKartaUzup*>(QApplication::activeModalWidget());
+            if (!uzup) return;
+            poll.stop();
+            // Whatever fails below, the modal window closes so the test goes on.
+            struct Closer {
+                TKartaUzup* w;
+                ~Closer() {
+                    if (w->isVisible()) w->done(0);
+                }
+            } closer{uzup};
+            QCOMPARE(uzup->windowTitle(), QString("Karta uzupełniająca: Grupa 17 - Marzec 2026 r."));
+            QVERIFY(uzup->NowaAkc->isEnabled());
+            press(uzup, Qt::Key_N);
+            QCOMPARE(uzup->Mode(), CardMode::Inserting);
+            QCOMPARE(QApplication::focusWidget(), uzup->Linie->Linie[0]->hoursEdit());
+            key(uzup, Qt::Key_2);
+            key(uzup, Qt::Key_Tab);
+            // The line takes the home cost centre and department.
+            QCOMPARE(uzup->Linie->StKoszt[0]->text(), QString("54000"));
+            QCOMPARE(uzup->Linie->Oddzial[0]->text(), QString("O01"));
+            press(uzup, Qt::Key_Z);
+            QCOMPARE(uzup->Mode(), CardMode::Browsing);
+            // One line in use: no further card until it is full.
+            QVERIFY(!uzup->NowaAkc->isEnabled());
+            press(uzup, Qt::Key_W);
+            driven = true;
+        });
+        poll.start();
+        press(&w, Qt::Key_R);
+        QVERIFY(driven);
+        w.activateWindow(); // the offscreen platform does not hand activation back
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(prompter.messages().empty());
+        auto extra = site.cards->SupplementaryCards(101, {2026, 3, 2});
+        QCOMPARE(extra.size(), size_t(1));
+        QCOMPARE(CardLayout::LinesMinutes(extra[0].record), 2 * H);
+        // The main card was reclassified with the supplementary card: 2:00 over the norm.
+        QCOMPARE(w.Klasy["N50_N"]->ileMinut(), 2 * H);
+        // Now it can only be saved: no discard, the employee and the day stay.
+        QVERIFY(!w.AnulujAkc->isEnabled());
+        QVERIFY(!w.ListaPrac->isEnabled());
+        press(&w, Qt::Key_Z);
+        QVERIFY2(prompter.messages().empty(),
+                 prompter.messages().empty() ? "" : prompter.messages()[0].text.c_str());
+        QCOMPARE(w.Mode(), CardMode::Browsing);
+        QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "PRACY_R"), 10 * H);
+        QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "N50_N"), 2 * H);
     }
 };
 
