@@ -1,13 +1,13 @@
 #include "CardTable.h"
 
 #include "CardLayout.h"
+#include "Collation.h"
 #include "DayTexts.h"
 #include "Error.h"
 #include "Paths.h"
 
 #include <algorithm>
 #include <set>
-#include <tuple>
 
 namespace ewidor {
 namespace {
@@ -99,14 +99,17 @@ std::vector<Card> CardTable::mainCardsOfNumber(int numer) {
 
 std::vector<Card> CardTable::MainCardsOfPackage(int numer, PackageOrder order) {
     std::vector<Card> cards = mainCardsOfNumber(numer);
-    auto key = [order](const Card& c) {
-        xb::Date day = c.record.date("Z_DNIA");
-        std::string name = c.record.text("NAZWISKO");
-        return order == PackageOrder::ByDayThenName ? std::tuple(day.dtos(), name, c.recno)
-                                                    : std::tuple(name, day.dtos(), c.recno);
+    // Names in the program's Polish order; days by their stored form; the record number last.
+    auto compare = [order](const Card& a, const Card& b) {
+        int byDay = a.record.date("Z_DNIA").dtos().compare(b.record.date("Z_DNIA").dtos());
+        int byName = xb::collatePolish(a.record.text("NAZWISKO"), b.record.text("NAZWISKO"));
+        int first = order == PackageOrder::ByDayThenName ? byDay : byName;
+        int second = order == PackageOrder::ByDayThenName ? byName : byDay;
+        if (first != 0) return first < 0;
+        if (second != 0) return second < 0;
+        return a.recno < b.recno;
     };
-    std::sort(cards.begin(), cards.end(),
-              [&](const Card& a, const Card& b) { return key(a) < key(b); });
+    std::sort(cards.begin(), cards.end(), compare);
     return cards;
 }
 
@@ -132,6 +135,9 @@ std::vector<PackageEmployee> CardTable::EmployeesOfPackage(int numer) {
     std::vector<PackageEmployee> employees;
     for (const auto& [name, nrEw] : distinct)
         employees.push_back({nrEw, name});
+    std::stable_sort(employees.begin(), employees.end(), [](const PackageEmployee& a, const PackageEmployee& b) {
+        return xb::collatePolish(a.name, b.name) < 0;
+    });
     return employees;
 }
 

@@ -130,6 +130,7 @@ TEST_F(CardTableTest, AccessPathsOfAPackage) {
     saveMain(kMarch17, 101, 2, "Kowalski Jan");
     saveMain(kMarch17, 103, 2, "Adamski Piotr");
     saveMain(kMarch17, 103, 3, "Adamski Piotr");
+    saveMain(kMarch17, 105, 3, "Łata Ewa"); // Ł comes after L in names, not after Z as in bytes
     saveMain(kMarch18, 104, 2, "Zieliński Adam");             // another group's package, same days
     xb::Record other = card(1704, 101, 1, "Kowalski Jan", 4); // the same employee in April
     line(other, 0, 8, 0);
@@ -147,13 +148,15 @@ TEST_F(CardTableTest, AccessPathsOfAPackage) {
     };
     EXPECT_EQ(describe(cards_->MainCardsOfPackage(kMarch17, PackageOrder::ByDayThenName)),
               (std::vector<std::string>{"2 Adamski Piotr", "2 Kowalski Jan", "3 Adamski Piotr",
-                                        "3 Kowalski Jan", "3 Nowak Anna"}));
+                                        "3 Kowalski Jan", "3 Łata Ewa", "3 Nowak Anna"}));
     EXPECT_EQ(describe(cards_->MainCardsOfPackage(kMarch17, PackageOrder::ByNameThenDay)),
               (std::vector<std::string>{"2 Adamski Piotr", "3 Adamski Piotr", "2 Kowalski Jan",
-                                        "3 Kowalski Jan", "3 Nowak Anna"}));
+                                        "3 Kowalski Jan", "3 Łata Ewa", "3 Nowak Anna"}));
     EXPECT_EQ(cards_->EmployeesOfPackage(kMarch17),
-              (std::vector<PackageEmployee>{
-                  {103, "Adamski Piotr"}, {101, "Kowalski Jan"}, {102, "Nowak Anna"}}));
+              (std::vector<PackageEmployee>{{103, "Adamski Piotr"},
+                                            {101, "Kowalski Jan"},
+                                            {105, "Łata Ewa"},
+                                            {102, "Nowak Anna"}}));
     EXPECT_EQ(cards_->DaysOfEmployee(kMarch17, 101),
               (std::vector<xb::Date>{{2026, 3, 2}, {2026, 3, 3}}));
 
