@@ -141,6 +141,22 @@ void TKartaDzienna::buildControls() {
     PowielAkc = button("PowielAkc", "&Powiel", &TKartaDzienna::powiel);
     KasujAkc = button("KasujAkc", "Ka&suj", &TKartaDzienna::kasuj);
     KartyUzupAkc = button("KartyUzupAkc", "Ka&rty uzup.", &TKartaDzienna::kartyUzup);
+    SzukajAkc = button("SzukajAkc", "S&zukaj", &TKartaDzienna::szukaj);
+    ZnajdzAkc = button("ZnajdzAkc", "&Znajdź", &TKartaDzienna::znajdz);
+    SzukPrac = new QComboBox(this);
+    SzukPrac->setObjectName("SzukPrac");
+    connect(SzukPrac, &QComboBox::currentIndexChanged, this, [this](int i) { searchEmployeeChosen(i); });
+    SzukDzien = new QComboBox(this);
+    SzukDzien->setObjectName("SzukDzien");
+    searchPanel_ = new QWidget(this);
+    auto* search = new QHBoxLayout(searchPanel_);
+    search->setContentsMargins(0, 0, 0, 0);
+    auto* searchEmployee = new QLabel("Szukana karta:", searchPanel_);
+    searchEmployee->setBuddy(SzukPrac);
+    search->addWidget(searchEmployee);
+    search->addWidget(SzukPrac, 1);
+    search->addWidget(SzukDzien);
+    searchPanel_->hide();
     PoprzedniaAkc = new QPushButton("<", this);
     NastepnaAkc = new QPushButton(">", this);
     for (auto* b : {PoprzedniaAkc, NastepnaAkc}) {
@@ -153,10 +169,11 @@ void TKartaDzienna::buildControls() {
     connect(NastepnaAkc, &QPushButton::clicked, this, [this] { move(1); });
     auto* buttons = new QHBoxLayout;
     for (auto* b : {PoprzedniaAkc, NastepnaAkc, NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc,
-                    PowielAkc, KasujAkc, SortujAkc, KartyUzupAkc, KoniecAkc})
+                    PowielAkc, KasujAkc, SzukajAkc, ZnajdzAkc, SortujAkc, KartyUzupAkc, KoniecAkc})
         buttons->addWidget(b);
 
     auto* card = new QVBoxLayout;
+    card->addWidget(searchPanel_);
     card->addLayout(header);
     card->addWidget(buildLines());
     card->addWidget(buildClasses());
@@ -179,7 +196,8 @@ void TKartaDzienna::setEntryOrder() {
     for (const auto& c : kClasses)
         order.insert(order.end(), {Klasy[c.stem]->hoursEdit(), Klasy[c.stem]->minutesEdit()});
     order.insert(order.end(),
-                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, SortujAkc, KartyUzupAkc, KoniecAkc});
+                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, SzukajAkc, ZnajdzAkc, SortujAkc,
+                  KartyUzupAkc, KoniecAkc});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -346,6 +364,8 @@ void TKartaDzienna::updateActions() {
     AnulujAkc->setEnabled(a.anuluj);
     UsunAkc->setEnabled(a.usun);
     SortujAkc->setEnabled(a.sortuj);
+    SzukajAkc->setEnabled(a.szukaj);
+    ZnajdzAkc->setEnabled(a.znajdz);
     KoniecAkc->setEnabled(a.koniec);
     PowielAkc->setEnabled(a.powiel);
     KasujAkc->setEnabled(a.kasuj);
@@ -478,6 +498,10 @@ void TKartaDzienna::zapisz() {
 
 void TKartaDzienna::anuluj() {
     if (!AnulujAkc->isEnabled()) return;
+    if (mode_ == CardMode::Searching) {
+        leaveSearch();
+        return;
+    }
     entry_.CancelEdit();
     mode_ = CardMode::Browsing;
     reload(recno_);
@@ -562,6 +586,67 @@ void TKartaDzienna::kartyUzup() {
     }
     setEditable(true);
     updateActions();
+}
+
+void TKartaDzienna::szukaj() {
+    if (!SzukajAkc->isEnabled()) return;
+    mode_ = CardMode::Searching;
+    updating_ = true;
+    SzukPrac->clear();
+    for (const auto& e : cards_.EmployeesOfPackage(entry_.context().packageNumber))
+        SzukPrac->addItem(q(e.name), e.nrEw);
+    SzukPrac->setCurrentIndex(-1);
+    SzukDzien->clear();
+    updating_ = false;
+    searchPanel_->show();
+    updateActions();
+    SzukPrac->setFocus();
+}
+
+void TKartaDzienna::searchEmployeeChosen(int index) {
+    if (updating_ || mode_ != CardMode::Searching) return;
+    SzukDzien->clear();
+    if (index < 0) return;
+    int nrEw = SzukPrac->itemData(index).toInt();
+    for (const xb::Date& day : cards_.DaysOfEmployee(entry_.context().packageNumber, nrEw))
+        SzukDzien->addItem(toQ(day).toString("dd.MM.yyyy"), toQ(day));
+    SzukDzien->setCurrentIndex(-1);
+}
+
+void TKartaDzienna::znajdz() {
+    if (!ZnajdzAkc->isEnabled()) return;
+    if (SzukPrac->currentIndex() < 0) {
+        prompter_.ShowMessage("Uwaga ...", "Proszę wybrać pracownika ...");
+        SzukPrac->setFocus();
+        return;
+    }
+    if (SzukDzien->currentIndex() < 0) {
+        prompter_.ShowMessage("Uwaga ...", "Proszę określić datę karty ...");
+        SzukDzien->setFocus();
+        return;
+    }
+    const int nrEw = SzukPrac->currentData().toInt();
+    const xb::Date day = fromQ(SzukDzien->currentData().toDate());
+    auto stored = cards_.MainCard(nrEw, day);
+    if (!stored) { // the lists may be older than another desktop's change: read again once
+        reload(recno_);
+        stored = cards_.MainCard(nrEw, day);
+    }
+    if (!stored) {
+        prompter_.ShowMessage(SzukPrac->currentText().toStdString(),
+                              "Kartę z dnia " + SzukDzien->currentText().toStdString() +
+                                  " usunął już inny użytkownik !");
+        return;
+    }
+    leaveSearch();
+    reload(stored->recno);
+}
+
+void TKartaDzienna::leaveSearch() {
+    mode_ = CardMode::Browsing;
+    searchPanel_->hide();
+    updateActions();
+    NowaAkc->setFocus();
 }
 
 void TKartaDzienna::move(int step) {

@@ -67,8 +67,10 @@ public:
     std::array<QLineEdit*, 6> StKoszt{}, Oddzial{}, NrZlec{};
     std::map<std::string, tv::TDBGodzMinProstyNowy*> Klasy; // by field stem ("N50_N", ...)
     QPushButton *NowaAkc, *EdytujAkc, *ZapiszAkc, *AnulujAkc, *UsunAkc, *SortujAkc, *KoniecAkc,
-        *PoprzedniaAkc, *NastepnaAkc, *KartyUzupAkc;
+        *PoprzedniaAkc, *NastepnaAkc, *KartyUzupAkc, *SzukajAkc, *ZnajdzAkc;
     QPushButton *PowielAkc, *KasujAkc; // card series: replicate, delete
+    // The search panel: employees with cards in the package, and the days of the chosen one.
+    QComboBox *SzukPrac, *SzukDzien;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +98,10 @@ private:
     void powiel();
     void kasuj();
     void kartyUzup();
+    void szukaj();
+    void znajdz();
+    void searchEmployeeChosen(int index);
+    void leaveSearch();
     void move(int step);
     void employeeChosen(int index);
     void dateChosen();
@@ -111,6 +117,7 @@ private:
     Prompter& prompter_;
     std::unique_ptr<TKalkForm> calculator_;
     CardLines* lines_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
 
     CardMode mode_ = CardMode::Browsing;
     PackageOrder order_ = PackageOrder::ByDayThenName;

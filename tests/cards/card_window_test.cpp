@@ -194,6 +194,47 @@ private slots:
         QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "PRACY_R"), 10 * H);
         QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "N50_N"), 2 * H);
     }
+
+    void searchFindsTheCardOfTheChosenEmployeeAndDay() {
+        Shown shown;
+        auto& [site, prompter, w] = shown;
+        ClassBounds bounds;
+        for (int day : {2, 3, 4}) {
+            xb::Record r = site.card(site.kowalski, day, 8 * H);
+            QVERIFY(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
+        }
+        press(&w, Qt::Key_N); // a new card and its discard read the list again
+        press(&w, Qt::Key_A);
+        QCOMPARE(w.ListaKart->rowCount(), 3);
+        QCOMPARE(w.ListaKart->currentRow(), 0);
+        press(&w, Qt::Key_Z); // "S&zukaj": "&Zapisz" and "&Znajdź" are off while browsing
+        QCOMPARE(w.Mode(), CardMode::Searching);
+        QCOMPARE(QApplication::focusWidget(), w.SzukPrac);
+        QCOMPARE(w.SzukPrac->count(), 1);
+        press(&w, Qt::Key_Z); // "&Znajdź" with nobody chosen
+        QCOMPARE(prompter.messages().back().text, std::string("Proszę wybrać pracownika ..."));
+        key(&w, Qt::Key_Down);
+        QCOMPARE(w.SzukDzien->count(), 3);
+        press(&w, Qt::Key_Z);
+        QCOMPARE(prompter.messages().back().text, std::string("Proszę określić datę karty ..."));
+        QCOMPARE(QApplication::focusWidget(), w.SzukDzien);
+        w.SzukDzien->setCurrentIndex(w.SzukDzien->findText("04.03.2026"));
+        // Another desktop deletes that card meanwhile: the list is read again, then the clerk told.
+        prompter.AnswerAsk(true);
+        CardTable other(site.cardsPath);
+        other.DeleteDay(101, {2026, 3, 4});
+        press(&w, Qt::Key_Z);
+        QCOMPARE(prompter.messages().back().title, std::string("Kowalski Jan"));
+        QCOMPARE(prompter.messages().back().text,
+                 std::string("Kartę z dnia 04.03.2026 usunął już inny użytkownik !"));
+        QCOMPARE(w.Mode(), CardMode::Searching);
+        w.SzukDzien->setCurrentIndex(w.SzukDzien->findText("03.03.2026"));
+        press(&w, Qt::Key_Z);
+        QCOMPARE(w.Mode(), CardMode::Browsing);
+        QCOMPARE(w.ListaKart->rowCount(), 2);
+        QCOMPARE(w.ListaKart->currentRow(), 1);
+        QCOMPARE(w.DataKarty->date(), QDate(2026, 3, 3));
+    }
 };
 
 QTEST_MAIN(CardWindowTest)
