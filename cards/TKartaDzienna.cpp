@@ -196,8 +196,8 @@ void TKartaDzienna::setEntryOrder() {
     for (const auto& c : kClasses)
         order.insert(order.end(), {Klasy[c.stem]->hoursEdit(), Klasy[c.stem]->minutesEdit()});
     order.insert(order.end(),
-                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, SzukajAkc, ZnajdzAkc, SortujAkc,
-                  KartyUzupAkc, KoniecAkc});
+                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, PowielAkc, KasujAkc, SzukajAkc,
+                  ZnajdzAkc, SortujAkc, KartyUzupAkc, KoniecAkc});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
