@@ -555,6 +555,8 @@ void TKartaDzienna::kasuj() {
         prompter_.ShowMessage(m.title, m.text);
     }
     reload(recno_);
+}
+
 void TKartaDzienna::kartyUzup() {
     const CardEmployee* who = employee();
     if (!KartyUzupAkc->isEnabled() || !who) return;
