@@ -332,6 +332,8 @@ void Dataset::setRange(const Value& low, const Value& high) {
 
 namespace {
 
+constexpr size_t kFewCandidates = 1024;
+
 std::vector<uint32_t> recnosWithKey(IndexOrder& order, const std::string& key) {
     constexpr size_t kBatch = 256;
     std::vector<uint32_t> recnos;
@@ -365,6 +367,15 @@ std::vector<uint32_t> Dataset::recnosMatching(const std::vector<std::pair<std::s
     std::vector<uint32_t> result;
     for (size_t i = 0; i < orders.size(); ++i) {
         std::string key = orders[i]->seekKey(orderValues[i].second, table_->schema().codePage(), true);
+        // A few candidates against a whole key: one descent each is cheaper than reading a
+        // long range of equal keys (a day's cards of a year) and intersecting.
+        if (i > 0 && result.size() <= kFewCandidates && static_cast<int>(key.size()) == orders[i]->keyLength) {
+            std::erase_if(result, [&](uint32_t recno) {
+                auto at = orders[i]->order->forward(Bound{key, recno, true}, 1);
+                return at.empty() || at.front().recno != recno || at.front().key != key;
+            });
+            continue;
+        }
         std::vector<uint32_t> found = recnosWithKey(*orders[i]->order, key);
         std::sort(found.begin(), found.end());
         if (i == 0) {
