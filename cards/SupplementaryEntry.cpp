@@ -3,6 +3,7 @@
 #include "CardLayout.h"
 #include "DataErrors.h"
 #include "Error.h"
+#include "Transaction.h"
 
 namespace ewidor {
 namespace {
@@ -123,7 +124,10 @@ SaveOutcome SupplementaryEntry::Save(xb::Record& card, uint32_t recno, int previ
         return out;
     }
     try {
+        // The card and the main card's total work reach the files together or not at all.
+        xb::Transaction transaction;
         CardSave saved = cards_.SaveSupplementaryCard(card, recno);
+        transaction.commit();
         if (saved.refusal) {
             show(prompter, *saved.refusal);
             out.focus = CardFocus{CardField::Line, 0};
@@ -158,8 +162,10 @@ bool SupplementaryEntry::Delete(int ktora, Prompter& prompter, std::optional<cha
     if (!card) return false;
     if (!prompter.Ask("Proszę odpowiedzieć ...", "Czy na pewno usunąć tę kartę ?", true)) return false;
     try {
+        xb::Transaction transaction;
         cards_.DeleteCard(card->recno);
         cards_.UpdateDayTotal(employee_.nrEw, day_);
+        transaction.commit();
     } catch (const xb::Error& e) {
         show(prompter, EditErrorMessage(e));
         return false;
