@@ -4,21 +4,17 @@
 #include "Dataset.h"
 #include "DayTexts.h"
 #include "Error.h"
+#include "PackageHeaderRecord.h"
 #include "PackageHeaders.h"
 #include "PackageNumber.h"
 #include "Paths.h"
 #include "TextCut.h"
 
-#include <chrono>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 namespace ewidor {
 namespace {
-
-// How long a close or open waits for another desktop's write of the same header.
-constexpr auto kLockPatience = std::chrono::seconds(3);
 
 std::string twoDigits(int n) {
     char text[8];
@@ -43,50 +39,13 @@ int wholeNumber(double v) {
     return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-// The first live header of the package in record order; 0 when none.
-uint32_t firstHeader(xb::Dataset& headers, int numer) {
-    for (bool more = headers.first(); more; more = headers.next())
-        if (wholeNumber(headers.number("NUMER")) == numer) return headers.recno();
-    return 0;
-}
-
-// The package's header record, appended open when there is none.
-uint32_t headerRecord(xb::Dataset& headers, int numer) {
-    if (uint32_t first = firstHeader(headers, numer)) return first;
-    headers.append();
-    headers.set("NUMER", static_cast<double>(numer));
-    headers.set("STAN", std::string("O"));
-    headers.set("LICZBA_DOK", 0.0);
-    headers.post();
-    const uint32_t mine = headers.recno();
-    const uint32_t first = firstHeader(headers, numer);
-    if (first != mine && headers.go(mine)) headers.remove(); // another desktop was first
-    return first;
-}
-
-// Edit() on the header, waiting a moment for another desktop's short write.
-void lockHeader(xb::Dataset& headers, uint32_t recno) {
-    const auto until = std::chrono::steady_clock::now() + kLockPatience;
-    for (;;) {
-        if (!headers.go(recno))
-            throw xb::Error(xb::ErrorCode::NoRecord, "Brak nagłówka paczki", headers.path());
-        try {
-            headers.edit();
-            return;
-        } catch (const xb::Error& e) {
-            if (e.code() != xb::ErrorCode::RecordLocked ||
-                std::chrono::steady_clock::now() >= until)
-                throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 std::unique_ptr<xb::Dataset> openLocked(const std::string& yearDir, AbsenceKind kind, int numer) {
     auto headers =
         std::make_unique<xb::Dataset>(pathNoCase(yearDir, AbsencePackages::HeaderFile(kind)));
     headers->open();
-    lockHeader(*headers, headerRecord(*headers, numer));
+    const uint32_t recno = PackageHeaderRecord::FindOrAppend(
+        *headers, numer, [](xb::Dataset& h) { h.set("LICZBA_DOK", 0.0); });
+    PackageHeaderRecord::EditWaiting(*headers, recno);
     return headers;
 }
 

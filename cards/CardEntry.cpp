@@ -305,15 +305,19 @@ SaveOutcome CardEntry::Save(xb::Record& card, uint32_t recno, const CardEmployee
         return out;
     }
     CardLayout::PackLines(card);
-    if (auto closed = guard_.Check(context_.yearDir, context_.packageNumber, context_.monthLabel)) {
-        prompter.ShowMessage(closed->message.title, closed->message.text);
-        release();
-        out.monthState = closed->state;
-        out.editCancelled = true;
-        return out;
-    }
     try {
-        CardSave saved = cards_.SaveMainCard(card, recno);
+        CardSave saved;
+        auto refusal =
+            guard_.WriteHolding(context_.yearDir, context_.packageNumber, context_.monthLabel,
+                                [&] { saved = cards_.SaveMainCard(card, recno); });
+        if (refusal) {
+            prompter.ShowMessage(refusal->message.title, refusal->message.text);
+            if (!refusal->state) return out; // still editing: the clerk may try again
+            release();
+            out.monthState = refusal->state;
+            out.editCancelled = true;
+            return out;
+        }
         if (saved.refusal) {
             prompter.ShowMessage(saved.refusal->title, saved.refusal->text);
             out.focus = CardFocus{CardField::Line, 0};
@@ -339,9 +343,8 @@ bool CardEntry::Delete(int nrEw, const xb::Date& day, bool withSupplementary, Pr
                        std::optional<char>* monthState) {
     char state = ClosedMonthGuard::PackageState(context_.yearDir, context_.packageNumber);
     if (state == 'Z' || state == 'A') {
-        prompter.ShowMessage("Uwaga !",
-                             "Usuwanie jest niemożliwe !\n\nInny użytkownik już zamknął " +
-                                 context_.monthLabel + " r. !");
+        Message m = ClosedMonthGuard::ClosedText("Usuwanie", context_.monthLabel);
+        prompter.ShowMessage(m.title, m.text);
         if (monthState) *monthState = state;
         return false;
     }
@@ -350,10 +353,19 @@ bool CardEntry::Delete(int nrEw, const xb::Date& day, bool withSupplementary, Pr
     if (!prompter.Ask("Proszę odpowiedzieć ...", "Czy na pewno usunąć tę kartę ?", true))
         return false;
     try {
-        if (withSupplementary) {
-            cards_.DeleteDay(nrEw, day);
-        } else {
-            cards_.DeleteCard(card->recno);
+        auto refusal = guard_.WriteHolding(
+            context_.yearDir, context_.packageNumber, context_.monthLabel,
+            [&] {
+                if (withSupplementary)
+                    cards_.DeleteDay(nrEw, day);
+                else
+                    cards_.DeleteCard(card->recno);
+            },
+            "Usuwanie");
+        if (refusal) {
+            prompter.ShowMessage(refusal->message.title, refusal->message.text);
+            if (monthState && refusal->state) *monthState = refusal->state;
+            return false;
         }
     } catch (const xb::Error& e) {
         Message m = EditErrorMessage(e);

@@ -78,7 +78,11 @@ FillOutcome CardFill::Run(const std::set<int>& ticked, WaitIndicator* wait,
         return out;
     }
     const CardEntryContext& c = entry_.context();
-    if ((out.monthState = ClosedBeforeRun(c, "Zapisanie kart", prompter_))) return out;
+    RunHold hold = HoldForRun(c, "Zapisanie kart", prompter_);
+    if (!hold.header) {
+        out.monthState = hold.closedState;
+        return out;
+    }
     show(status.employee, "Trwa sprawdzanie ...");
     DayAbsences absences;
     absences.Load(c.yearDir, c.firstDay, c.lastDay, std::nullopt, entry_.references());

@@ -2,6 +2,7 @@
 
 #include "ClosedMonthGuard.h"
 #include "Dataset.h"
+#include "Error.h"
 #include "PackageNumber.h"
 #include "Paths.h"
 #include "ReferenceFields.h"
@@ -71,13 +72,23 @@ std::optional<Message> CardOpeningRefusal(const Session& s, int numer, size_t st
     return std::nullopt;
 }
 
-std::optional<char> ClosedBeforeRun(const CardEntryContext& c, const std::string& what,
-                                    Prompter& prompter) {
-    char state = ClosedMonthGuard::PackageState(c.yearDir, c.packageNumber);
-    if (state != 'Z' && state != 'A') return std::nullopt;
-    prompter.ShowMessage("Uwaga !", what + " jest niemożliwe !\n\nInny użytkownik już zamknął " +
-                                        c.monthLabel + " r. !");
-    return state;
+RunHold HoldForRun(const CardEntryContext& c, const std::string& what, Prompter& prompter) {
+    RunHold out;
+    try {
+        out.header = std::make_unique<PackageHeaderHold>(c.yearDir, c.packageNumber);
+    } catch (const xb::Error& e) {
+        if (e.code() != xb::ErrorCode::RecordLocked) throw;
+        Message m = ClosedMonthGuard::HeldText(what, c.monthLabel);
+        prompter.ShowMessage(m.title, m.text);
+        return out;
+    }
+    const char state = out.header->State();
+    if (state != 'Z' && state != 'A') return out;
+    out.header.reset();
+    Message m = ClosedMonthGuard::ClosedText(what, c.monthLabel);
+    prompter.ShowMessage(m.title, m.text);
+    out.closedState = state;
+    return out;
 }
 
 CardEntryContext EntryContextOf(const Session& s, int numer) {

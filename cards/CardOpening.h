@@ -3,9 +3,11 @@
 // staff as the card windows know them, and the opening checks in their fixed order.
 #include "CardEntry.h"
 #include "Message.h"
+#include "PackageHeaderRecord.h"
 #include "Session.h"
 #include "TDaneGrupy.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,11 +27,16 @@ std::optional<Message> CardRightsRefusal(const Session& session);
 std::optional<Message> CardOpeningRefusal(const Session& session, int packageNumber, size_t staff,
                                           bool schedulesPresent, bool filling = false);
 
-// The month state read again once before a bulk writer's run: when another desktop closed
-// or archived the month meanwhile, `what` + " jest niemożliwe !" is shown and the state
-// returned (for the session); none when the run may go.
-std::optional<char> ClosedBeforeRun(const CardEntryContext& context, const std::string& what,
-                                    Prompter& prompter);
+// A bulk writer's run (series, filling, deleting a series) holds the package header while
+// it writes, so no desktop closes the month half-way through it. `header` is empty when the
+// run is refused: `what` + " jest niemożliwe !" was shown and `closedState` is the state for
+// the session when another desktop closed or archived the month meanwhile; when the header
+// stays held by another desktop there is no state and the run may be tried again.
+struct RunHold {
+    std::unique_ptr<PackageHeaderHold> header;
+    std::optional<char> closedState;
+};
+RunHold HoldForRun(const CardEntryContext& context, const std::string& what, Prompter& prompter);
 
 // The entry context of the session's group and month.
 CardEntryContext EntryContextOf(const Session& session, int packageNumber);

@@ -178,8 +178,10 @@ ReplicationOutcome CardSeries::Replicate(const CardEmployee& target, std::vector
                                   LongDay(from) + " !");
         return out;
     }
-    if ((out.monthState = ClosedBeforeRun(c, "Zapisanie kart", prompter_))) {
-        out.closeWindow = true;
+    RunHold hold = HoldForRun(c, "Zapisanie kart", prompter_);
+    if (!hold.header) {
+        out.monthState = hold.closedState;
+        out.closeWindow = hold.closedState.has_value();
         return out;
     }
     std::sort(days.begin(), days.end());

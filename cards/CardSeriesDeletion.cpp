@@ -82,8 +82,10 @@ DeletionOutcome CardSeriesDeletion::Delete(const PackageEmployee& employee,
         prompter_.ShowMessage("Uwaga !", "Nie zaznaczono żadnej karty do usunięcia !");
         return out;
     }
-    if ((out.monthState = ClosedBeforeRun(c, "Usuwanie kart", prompter_))) {
-        out.closeWindow = true;
+    RunHold hold = HoldForRun(c, "Usuwanie kart", prompter_);
+    if (!hold.header) {
+        out.monthState = hold.closedState;
+        out.closeWindow = hold.closedState.has_value();
         return out;
     }
     std::sort(days.begin(), days.end());

@@ -4,6 +4,7 @@
 #include "CardOpening.h"
 #include "CardTable.h"
 #include "Dataset.h"
+#include "Error.h"
 #include "ExtraDays.h"
 #include "FlagFile.h"
 #include "PackageNumber.h"
@@ -95,12 +96,26 @@ int run(const ImportCommandArgs& args, const ScheduleSource& schedules, std::ost
         if (FlagFile::Check(session.dirs.DataRoot, kind, prompter) == FlagState::Busy)
             return ImportCommand::kStopped;
 
+    // The whole import holds the package header, so no desktop closes the month under it.
+    std::optional<PackageHeaderHold> hold;
+    try {
+        hold.emplace(session.YearDir, numer);
+    } catch (const xb::Error& e) {
+        if (e.code() != xb::ErrorCode::RecordLocked) throw;
+        Message m = ClosedMonthGuard::HeldText("Import kart", session.MonthLabel);
+        throw Stop{m.title, m.text};
+    }
+    if (hold->State() == 'Z' || hold->State() == 'A') {
+        Message m = ClosedMonthGuard::ClosedText("Import kart", session.MonthLabel);
+        throw Stop{m.title, m.text};
+    }
+
     CardReferences references;
     references.Load(session.YearDir, args.month);
     CardTable cards(CardTable::PathIn(session.YearDir));
     CardEntryContext context = EntryContextOf(session, numer);
     CardEntry entry(context, cards, references, session.holidays, session.extraDays, *schedule);
-    entry.guard().setEnabled(false); // a bulk writer: the month was checked above
+    entry.guard().setEnabled(false); // a bulk writer: the header is held above
 
     ImportReport report = CardImport(entry, cards, references, staff).Run(args.file);
     for (const auto& line : report.refusals)

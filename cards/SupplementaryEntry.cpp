@@ -116,18 +116,23 @@ SaveOutcome SupplementaryEntry::Save(xb::Record& card, uint32_t recno, int previ
     }
     CardLayout::PackLines(card);
     const CardEntryContext& context = entry_.context();
-    if (auto closed = entry_.guard().Check(context.yearDir, context.packageNumber, context.monthLabel)) {
-        show(prompter, closed->message);
-        release();
-        out.monthState = closed->state;
-        out.editCancelled = true;
-        return out;
-    }
     try {
-        // The card and the main card's total work reach the files together or not at all.
-        xb::Transaction transaction;
-        CardSave saved = cards_.SaveSupplementaryCard(card, recno);
-        transaction.commit();
+        CardSave saved;
+        auto refusal = entry_.guard().WriteHolding(
+            context.yearDir, context.packageNumber, context.monthLabel, [&] {
+                // The card and the main card's total work reach the files together or not at all.
+                xb::Transaction transaction;
+                saved = cards_.SaveSupplementaryCard(card, recno);
+                transaction.commit();
+            });
+        if (refusal) {
+            show(prompter, refusal->message);
+            if (!refusal->state) return out; // still editing: the clerk may try again
+            release();
+            out.monthState = refusal->state;
+            out.editCancelled = true;
+            return out;
+        }
         if (saved.refusal) {
             show(prompter, *saved.refusal);
             out.focus = CardFocus{CardField::Line, 0};
@@ -142,8 +147,9 @@ SaveOutcome SupplementaryEntry::Save(xb::Record& card, uint32_t recno, int previ
         for (const auto& c : List())
             stillThere = stillThere || ktoraOf(c.record) == ktoraOf(card);
         if (!stillThere)
-            show(prompter, {"Konflikt sieciowy !", "Zapisanie zmian było niemożliwe !\n\n"
-                                                   "Inny użytkownik usunął tę kartę, lub zmienił jej zawartość."});
+            show(prompter, {"Konflikt sieciowy !",
+                            "Zapisanie zmian było niemożliwe !\n\n"
+                            "Inny użytkownik usunął tę kartę, lub zmienił jej zawartość."});
         release();
         out.editCancelled = true;
     }
@@ -152,20 +158,31 @@ SaveOutcome SupplementaryEntry::Save(xb::Record& card, uint32_t recno, int previ
 
 bool SupplementaryEntry::Delete(int ktora, Prompter& prompter, std::optional<char>* monthState) {
     const CardEntryContext& context = entry_.context();
-    if (auto closed = entry_.guard().Check(context.yearDir, context.packageNumber, context.monthLabel)) {
-        show(prompter, {"Uwaga !", "Usuwanie jest niemożliwe !\n\nInny użytkownik już zamknął " +
-                                       context.monthLabel + " r. !"});
+    if (auto closed =
+            entry_.guard().Check(context.yearDir, context.packageNumber, context.monthLabel)) {
+        show(prompter, ClosedMonthGuard::ClosedText("Usuwanie", context.monthLabel));
         if (monthState) *monthState = closed->state;
         return false;
     }
     auto card = relocate(ktora, prompter);
     if (!card) return false;
-    if (!prompter.Ask("Proszę odpowiedzieć ...", "Czy na pewno usunąć tę kartę ?", true)) return false;
+    if (!prompter.Ask("Proszę odpowiedzieć ...", "Czy na pewno usunąć tę kartę ?", true))
+        return false;
     try {
-        xb::Transaction transaction;
-        cards_.DeleteCard(card->recno);
-        cards_.UpdateDayTotal(employee_.nrEw, day_);
-        transaction.commit();
+        auto refusal = entry_.guard().WriteHolding(
+            context.yearDir, context.packageNumber, context.monthLabel,
+            [&] {
+                xb::Transaction transaction;
+                cards_.DeleteCard(card->recno);
+                cards_.UpdateDayTotal(employee_.nrEw, day_);
+                transaction.commit();
+            },
+            "Usuwanie");
+        if (refusal) {
+            show(prompter, refusal->message);
+            if (monthState && refusal->state) *monthState = refusal->state;
+            return false;
+        }
     } catch (const xb::Error& e) {
         show(prompter, EditErrorMessage(e));
         return false;

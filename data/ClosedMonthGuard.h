@@ -4,13 +4,15 @@
 // Bulk writers of cards switch it off for their run.
 #include "Message.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace ewidor {
 
 struct GuardRefusal {
-    char state;       // 'Z' or 'A': the state to copy into the session
+    char state; // 'Z' or 'A': the state to copy into the session; '\0' when the
+                // header was held by another desktop and the write may be tried again
     Message message;
 };
 
@@ -26,6 +28,18 @@ public:
     std::optional<GuardRefusal> Check(char packageState, const std::string& monthLabel) const;
     std::optional<GuardRefusal> Check(const std::string& yearDir, int packageNumber,
                                       const std::string& monthLabel) const;
+    // Runs write() holding the package header, the state read under the hold: a month
+    // closing on another desktop reads the cards holding the same header, so a card is
+    // either among its monthly cards or refused here, never lost between the two. The
+    // refusal (its text begins with `what`) means write() did not run. Engine errors of
+    // write() reach the caller. With the guard off write() just runs.
+    std::optional<GuardRefusal> WriteHolding(const std::string& yearDir, int packageNumber,
+                                             const std::string& monthLabel,
+                                             const std::function<void()>& write,
+                                             const std::string& what = "Zapisanie zmian") const;
+    // The refusals of a write of `what` in a closed month and while the header is held.
+    static Message ClosedText(const std::string& what, const std::string& monthLabel);
+    static Message HeldText(const std::string& what, const std::string& monthLabel);
 
 private:
     bool enabled_ = true;

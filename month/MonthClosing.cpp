@@ -38,6 +38,15 @@ void eachOfPackage(const std::string& dir, const char* file, int numer,
         if (numberOf(d, "NUMER") == numer) visit(d);
 }
 
+// The daily cards of the package, as the closing reads them.
+std::vector<DailyCard> dailyCards(const std::string& yearDir, int numer) {
+    auto table =
+        xb::Table::open(PackageCards::PathIn(yearDir, false), xb::OpenOptions{.readOnly = true});
+    std::vector<DailyCard> cards;
+    for (const PackageCard& c : PackageCards::Read(*table, numer))
+        cards.push_back(PackageCards::ToDailyCard(c.record));
+    return cards;
+}
 } // namespace
 
 MonthClosing::MonthClosing(Session& session, const TDaneGrupy& categories, Prompter& prompter,
@@ -301,13 +310,7 @@ bool MonthClosing::Run(const xb::Date& today) {
                                    month, session_.MonthStates.at(month)});
         if (!packagesClosed() || !bonusesAccepted()) return false;
         const std::vector<GroupEmployee> staff = context_.Staff();
-        std::vector<DailyCard> cards;
-        {
-            auto table = xb::Table::open(PackageCards::PathIn(session_.YearDir, false),
-                                         xb::OpenOptions{.readOnly = true});
-            for (const PackageCard& c : PackageCards::Read(*table, numer))
-                cards.push_back(PackageCards::ToDailyCard(c.record));
-        }
+        std::vector<DailyCard> cards = dailyCards(session_.YearDir, numer);
         if (!nobodyLeft(staff, cards)) return false;
         dropSchedulesOfLeavers(staff);
         if (session_.settings.SprawdzacHarmonogramy && !schedulesAccepted(staff)) return false;
@@ -320,6 +323,13 @@ bool MonthClosing::Run(const xb::Date& today) {
         xb::Transaction transaction;
         HeaderEdit header(session_.YearDir, numer);
         if (!lockHeader(header)) return false;
+        // Read again under the header: a card saved on another desktop since the checks
+        // above held the same header while it wrote, so this read sees every card.
+        cards = dailyCards(session_.YearDir, numer);
+        if (!nobodyLeft(staff, cards)) {
+            header.Cancel();
+            return false;
+        }
         xb::Dataset& h = header.Record();
         h.set("NUMER", static_cast<double>(numer));
         h.set("OPIS", session_.GroupName);

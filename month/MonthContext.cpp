@@ -2,6 +2,7 @@
 
 #include "Access.h"
 #include "Error.h"
+#include "PackageHeaderRecord.h"
 #include "PackageNumber.h"
 #include "Paths.h"
 #include "PolishCollation.h"
@@ -80,30 +81,22 @@ HeaderEdit::HeaderEdit(const std::string& yearDir, int numer)
     headers_.open();
 }
 
-uint32_t HeaderEdit::firstHeader() {
-    for (bool more = headers_.first(); more; more = headers_.next())
-        if (std::lround(headers_.number("NUMER")) == numer_) return headers_.recno();
-    return 0;
-}
-
 bool HeaderEdit::Find() {
-    uint32_t first = firstHeader();
+    uint32_t first = PackageHeaderRecord::First(headers_, numer_);
     return first != 0 && headers_.go(first);
 }
 
 void HeaderEdit::FindOrAppend() {
-    if (Find()) return;
-    headers_.append();
-    headers_.set("NUMER", static_cast<double>(numer_));
-    headers_.set("STAN", std::string("O"));
-    headers_.set("LICZBA_DOK", 0.0);
-    headers_.set("SPRAWDZONA", false);
-    headers_.post();
-    const uint32_t mine = headers_.recno();
-    const uint32_t first = firstHeader();
-    if (first != mine && headers_.go(mine)) headers_.remove();
+    const uint32_t first = PackageHeaderRecord::FindOrAppend(headers_, numer_, [](xb::Dataset& h) {
+        h.set("LICZBA_DOK", 0.0);
+        h.set("SPRAWDZONA", false);
+    });
     if (!headers_.go(first))
         throw xb::Error(xb::ErrorCode::NoRecord, "Brak nagłówka paczki", headers_.path());
+}
+
+void HeaderEdit::Edit() {
+    PackageHeaderRecord::EditWaiting(headers_, headers_.recno());
 }
 
 char HeaderEdit::State() const {

@@ -75,15 +75,14 @@ public:
     // Finds it, or appends an open one; should another desktop have committed one meanwhile,
     // the own record is dropped and the other one used.
     void FindOrAppend();
-    // Locks it for editing and reads it again (xb::Error 5035 when another desktop holds it).
-    void Edit() { headers_.edit(); }
+    // Locks it for editing and reads it again, waiting a moment while another desktop holds
+    // it (a card being saved); xb::Error 5035 when it stays held.
+    void Edit();
     char State() const;
     xb::Dataset& Record() { return headers_; }
     void Cancel();
 
 private:
-    uint32_t firstHeader();
-
     int numer_;
     xb::Dataset headers_;
 };

@@ -3,22 +3,19 @@
 #include "Dataset.h"
 #include "Error.h"
 #include "FlagFile.h"
+#include "PackageHeaderRecord.h"
 #include "PackageHeaders.h"
 #include "PackageNumber.h"
 #include "Paths.h"
 #include "TextCut.h"
 #include "sql/Query.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace ewidor {
 namespace {
 
 constexpr const char* kHeadersFile = "NAG_PREM.DBF";
-// How long a close or open waits for another desktop's write of the same header.
-constexpr auto kLockPatience = std::chrono::seconds(3);
 
 std::string twoDigits(int n) {
     char text[8];
@@ -47,13 +44,6 @@ BonusHeader headerOf(const xb::Record& r) {
     return h;
 }
 
-// The first live record of the package, in record order; 0 when none.
-uint32_t firstHeader(xb::Dataset& headers, int numer) {
-    for (bool more = headers.first(); more; more = headers.next())
-        if (static_cast<int>(headers.number("NUMER")) == numer) return headers.recno();
-    return 0;
-}
-
 } // namespace
 
 int BonusPackage::Number() const {
@@ -68,7 +58,7 @@ std::optional<BonusHeader> BonusPackage::Header() const {
     if (!existsNoCase(session_.YearDir, kHeadersFile)) return std::nullopt;
     xb::Dataset headers(headersPath());
     headers.open();
-    if (!firstHeader(headers, Number())) return std::nullopt;
+    if (!PackageHeaderRecord::First(headers, Number())) return std::nullopt;
     return headerOf(headers.current());
 }
 
@@ -117,33 +107,11 @@ std::string BonusPackage::about() const {
 }
 
 uint32_t BonusPackage::headerRecord(xb::Dataset& headers) const {
-    const int numer = Number();
-    if (uint32_t first = firstHeader(headers, numer)) return first;
-    headers.append();
-    headers.set("NUMER", static_cast<double>(numer));
-    headers.set("STAN", std::string(1, kOpen));
-    headers.post();
-    const uint32_t mine = headers.recno();
-    const uint32_t first = firstHeader(headers, numer);
-    if (first != mine && headers.go(mine)) headers.remove(); // another desktop was first
-    return first;
+    return PackageHeaderRecord::FindOrAppend(headers, Number());
 }
 
 void BonusPackage::lockHeader(xb::Dataset& headers, uint32_t recno) const {
-    const auto until = std::chrono::steady_clock::now() + kLockPatience;
-    for (;;) {
-        if (!headers.go(recno))
-            throw xb::Error(xb::ErrorCode::NoRecord, "Brak nagłówka paczki premii", headersPath());
-        try {
-            headers.edit();
-            return;
-        } catch (const xb::Error& e) {
-            if (e.code() != xb::ErrorCode::RecordLocked ||
-                std::chrono::steady_clock::now() >= until)
-                throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    PackageHeaderRecord::EditWaiting(headers, recno);
 }
 
 int BonusPackage::nonZeroBonuses() const {

@@ -4,6 +4,7 @@
 // Vacations, a sick leave and cost centres with each order rule.
 #include "CardEntry.h"
 #include "CardLayout.h"
+#include "Dataset.h"
 #include "Table.h"
 
 #include "../data/Fixture.h"
@@ -116,12 +117,18 @@ public:
         r.set(CardLayout::LineField("ODDZIAL", line), department);
     }
     uint32_t records() { return xb::Table::open(cardsPath)->recordCount(); }
+    // Another desktop closes the month: its header (appended open by a save) gets the state.
     void closeMonth(char state) {
-        auto t = xb::Table::open(headers);
-        xb::Record h = t->blankRecord();
-        h.set("NUMER", static_cast<double>(kNumer));
+        xb::Dataset h(headers);
+        h.open();
+        if (h.locate({{"NUMER", static_cast<double>(kNumer)}})) {
+            h.edit();
+        } else {
+            h.append();
+            h.set("NUMER", static_cast<double>(kNumer));
+        }
         h.set("STAN", std::string(1, state));
-        t->append(h);
+        h.post();
     }
 
     test::Fixture fx;

@@ -3,6 +3,8 @@
 #include "ScriptedPrompter.h"
 #include "Table.h"
 
+#include "ReadyChild.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -393,6 +395,39 @@ TEST(CardEntryDesktops, ACardSavedAfterAnotherDesktopClosedTheMonthIsRefused) {
     EXPECT_EQ(deleting.messages()[0].text,
               "Usuwanie jest niemożliwe !\n\nInny użytkownik już zamknął Marzec 2026 r. !");
     EXPECT_TRUE(site.cards->MainCard(101, {2026, 3, 2}));
+}
+
+// Another desktop holds the package header (it is saving a card or closing the month): the
+// save waits a moment, then says so and stays in edit, so the clerk loses nothing and saves
+// again once the header is free.
+TEST(CardEntryDesktops, ASaveWhileAnotherDesktopHoldsTheHeaderStaysInEdit) {
+    CardEntrySite site;
+    ScriptedPrompter prompter;
+    ClassBounds bounds;
+    xb::Record r = site.card(site.kowalski, 2, 8 * H);
+    ASSERT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
+    uint32_t recno = 0;
+    ASSERT_TRUE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, recno));
+    xb::Record edited = site.cards->MainCard(101, {2026, 3, 2})->record;
+    CardEntrySite::setLine(edited, 0, 7 * H, "54000");
+    CardEntrySite::setLine(edited, 1, 1 * H, "54000");
+    {
+        testsupport::ReadyChild other(CARD_HOLDER, {"--header", site.dir, std::to_string(kNumer)});
+        ASSERT_TRUE(other.ready());
+        SaveOutcome out = site.entry->Save(edited, recno, &site.kowalski, bounds, prompter);
+        EXPECT_FALSE(out.saved);
+        EXPECT_FALSE(out.editCancelled);
+        EXPECT_FALSE(out.monthState);
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  "Zapisanie zmian jest chwilowo niemożliwe !\n\nInny użytkownik zapisuje "
+                  "właśnie karty lub zamyka Marzec 2026 r.\n\nProszę spróbować za chwilę ...");
+        EXPECT_EQ(site.entry->LockedRecno(), recno); // still editing
+        EXPECT_EQ(CardLayout::LineMinutes(xb::Table::open(site.cardsPath)->read(recno), 1), 0);
+    }
+    SaveOutcome again = site.entry->Save(edited, recno, &site.kowalski, bounds, prompter);
+    EXPECT_TRUE(again.saved);
+    EXPECT_EQ(CardLayout::LineMinutes(xb::Table::open(site.cardsPath)->read(recno), 1), 1 * H);
 }
 
 TEST(CardEntryDelete, AskedFirstAndTheWholeDayGoes) {

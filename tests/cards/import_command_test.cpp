@@ -3,6 +3,7 @@
 // nothing written when the import stops.
 #include "CardLayout.h"
 #include "CardTable.h"
+#include "Dataset.h"
 #include "DemoBuilder.h"
 #include "ImportCommand.h"
 #include "MonthSchedule.h"
@@ -120,12 +121,19 @@ TEST_F(ImportCommandTest, StopsWithNothingWritten) {
     EXPECT_EQ(run(csv, 77), ImportCommand::kStopped);
     EXPECT_EQ(err_.str(), "Błąd !: Nie ma grupy 77 !\n");
 
-    auto headers = xb::Table::open(yearDir_ + "NAG_PACZ.DBF");
-    xb::Record h = headers->blankRecord();
-    h.set("NUMER", static_cast<double>(PackageNumber::Encode(kGroup, kMonth)));
-    h.set("STAN", std::string("Z"));
-    headers->append(h);
-    headers.reset();
+    { // another desktop closes the month; the runs above may have left its header open
+        const double numer = PackageNumber::Encode(kGroup, kMonth);
+        xb::Dataset headers(yearDir_ + "NAG_PACZ.DBF");
+        headers.open();
+        if (headers.locate({{"NUMER", numer}})) {
+            headers.edit();
+        } else {
+            headers.append();
+            headers.set("NUMER", numer);
+        }
+        headers.set("STAN", std::string("Z"));
+        headers.post();
+    }
     EXPECT_EQ(run(csv), ImportCommand::kStopped);
     EXPECT_EQ(
         err_.str(),

@@ -128,6 +128,11 @@ void MonthSite::addEmployee(const Employee& e, int group) const {
 
 void MonthSite::addCard(int nrEw, int day, const std::vector<Line>& lines, int ktora, int work,
                         const std::vector<std::pair<std::string, int>>& classes, int numer) const {
+    AddCard(year, nrEw, day, lines, ktora, work, classes, numer);
+}
+
+void AddCard(const std::string& year, int nrEw, int day, const std::vector<Line>& lines, int ktora,
+             int work, const std::vector<std::pair<std::string, int>>& classes, int numer) {
     auto table = xb::Table::open(ewidor::pathNoCase(year, "KARTYDZ.DBF"));
     xb::Record r = table->blankRecord();
     const xb::Schema& schema = r.schema();

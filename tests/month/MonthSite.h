@@ -72,6 +72,11 @@ public:
     std::vector<std::string> cardKeys(const char* table, int numer = kPackage) const;
 };
 
+// MonthSite::addCard in the year directory `year` (the helper processes).
+void AddCard(const std::string& year, int nrEw, int day, const std::vector<Line>& lines,
+             int ktora = 0, int work = -1,
+             const std::vector<std::pair<std::string, int>>& classes = {}, int numer = kPackage);
+
 // The session of the site as another desktop would build it (the helper processes).
 void SignIn(ewidor::Session& session, const std::string& dataRoot, const std::string& surname);
 

@@ -4,6 +4,7 @@
 // until the other desktop's mark is there too, so both take the header at once.
 // Prints every message as "title|text"; exit status 0 when this desktop did the operation.
 #include "CardArchive.h"
+#include "ClosedMonthGuard.h"
 #include "MonthClosing.h"
 #include "MonthOpening.h"
 #include "PackageHeaders.h"
@@ -51,6 +52,19 @@ int main(int argc, char** argv) {
     } else if (op == "archive") {
         ewidor::CardArchive archive(session, prompter);
         done = archive.MayOpen() && archive.Run();
+    } else if (op == "save-card" && argc > 4) {
+        ewidor::ClosedMonthGuard guard;
+        auto refusal =
+            guard.WriteHolding(session.YearDir, monthtest::kPackage, session.MonthLabel, [&] {
+                std::cout << "ready" << std::endl;
+                auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!std::filesystem::exists(argv[4]) &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                monthtest::AddCard(session.YearDir, 11, 30, {{"50100", 1, "010", 480}});
+            });
+        if (refusal) prompter.ShowMessage(refusal->message.title, refusal->message.text);
+        done = !refusal;
     } else {
         return 2;
     }

@@ -3,11 +3,14 @@
 // counting the monthly cards that are there, and no monthly card is written twice.
 #include "MonthSite.h"
 
+#include "MonthClosing.h"
+#include "ReadyChild.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace monthtest {
 namespace {
@@ -68,6 +71,36 @@ TEST(MonthCloseRaceTest, OneDesktopClosesTheOtherIsTold) {
             0);
         EXPECT_EQ(seen, "[(704, 'Z', 3)] [11, 12, 13]\n");
     }
+}
+
+// A card saved on another desktop while the closing ran its checks: the saving desktop holds
+// the package header while it writes, the closing waits for the header and reads the cards
+// again under it, so the card is closed with the month. Read before, Śliwa's month would lack
+// its last day and the closing would refuse her 160 hours against a schedule of 168.
+TEST(MonthCloseRaceTest, ACardSavedDuringTheChecksIsClosedWithTheMonth) {
+    MonthSite site(false);
+    site.session.settings.Premia = false;
+    site.setAbsenceHeader("Nag_UR.dbf", "Z", 0);
+    site.setAbsenceHeader("Nag_ZW.dbf", "Z", 0);
+    for (const Employee& e : Staff()) {
+        site.addSchedule(e.nrEw, e.surname + " " + e.firstName, 480);
+        for (int day : WorkingDays())
+            if (e.nrEw != 11 || day != 30) site.addCard(e.nrEw, day, {{"50100", 1, "010", 480}});
+    }
+    testsupport::TempDir dir;
+    const std::string go = dir.file("go");
+    testsupport::ReadyChild saving(MONTH_HELPER, {"save-card", site.root, "Druga", go});
+    ASSERT_TRUE(saving.ready());
+    ewidor::MonthClosing closing(site.session, site.categories, site.prompter);
+    closing.beforeHeader = [&] { std::ofstream(go) << "go"; }; // the checks have read the cards
+    ASSERT_TRUE(closing.MayOpen() && closing.Run(xb::Date{2026, 5, 4})) << ::testing::PrintToString(
+        site.prompter.entries().empty() ? std::string() : site.prompter.entries().back().text);
+    EXPECT_EQ(site.rows("NAG_PACZ.DBF", kPackage, {"STAN", "LICZBA_DOK"}),
+              (std::vector<std::vector<std::string>>{{"STAN=Z", "LICZBA_DOK=3"}}));
+    EXPECT_EQ(site.rows("PACZKI.DBF", kPackage, {"NR_EW", "GPRACY_R", "MPRACY_R"}),
+              (std::vector<std::vector<std::string>>{{"NR_EW=13", "GPRACY_R=168", "MPRACY_R=0"},
+                                                     {"NR_EW=12", "GPRACY_R=168", "MPRACY_R=0"},
+                                                     {"NR_EW=11", "GPRACY_R=168", "MPRACY_R=0"}}));
 }
 
 } // namespace
