@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "EventLog.h"
+#include "Help.h"
 #include "PolishDateEdit.h"
 #include "PolishLocale.h"
 
@@ -56,6 +57,7 @@ TLogAdmF::TLogAdmF(LogAdmin& rules, Prompter& prompter, QWidget* parent)
     : QDialog(parent), rules_(rules), prompter_(prompter) {
     setObjectName("LogAdmF");
     setWindowTitle(QStringLiteral("Dziennik zdarzeń"));
+    InstallHelpKey(this, HelpContext::LogAdministracja);
     Siatka = new QTableWidget(0, 4, this);
     Siatka->setObjectName("Siatka");
     Siatka->setHorizontalHeaderLabels(

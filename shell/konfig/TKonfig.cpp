@@ -1,5 +1,6 @@
 #include "TKonfig.h"
 
+#include "Help.h"
 #include "TCzekaj.h"
 
 #include <QCheckBox>
@@ -62,7 +63,7 @@ TKonfig::TKonfig(KonfigRules& rules, QWidget* parent)
         ->setObjectName("PcAnuluj");
     auto* help = buttons->addButton(QStringLiteral("Pomoc"), QDialogButtonBox::HelpRole);
     help->setObjectName("PcPomoc");
-    help->setEnabled(false); // the help file is not read on this platform
+    ConnectHelp(help, this, HelpContext::Konfiguracja);
     connect(buttons, &QDialogButtonBox::accepted, this, &TKonfig::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &TKonfig::reject);
     auto* column = new QVBoxLayout(this);

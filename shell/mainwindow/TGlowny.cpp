@@ -3,6 +3,7 @@
 #include "Access.h"
 #include "Clock.h"
 #include "Error.h"
+#include "Help.h"
 #include "TDane.h"
 #include "TKonfig.h"
 #include "TLogAdmF.h"
@@ -45,6 +46,9 @@ TGlowny::TGlowny(Session& session, TDane& data, Prompter& prompter, QWidget* par
     buildCentre();
     connect(ListaLat, &QComboBox::activated, this, &TGlowny::onYearChosen);
     connect(ListaMiesiecy, &QComboBox::activated, this, &TGlowny::onMonthChosen);
+    SetCommand("ZawartoscPomocy", [this] { ShowHelp(this, HelpContext::SpisTresci); });
+    SetCommand("KorzystaniePomocy", [this] { ShowHelp(this, HelpContext::KorzystanieZPomocy); });
+    InstallHelpKey(this, HelpContext::OknoGlowne);
     resize(900, 620);
     ShowSession();
     UpdateMenus();  // nobody is signed in yet

@@ -1,9 +1,10 @@
 #include "TWybJedQ.h"
 
+#include "Help.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -54,10 +55,7 @@ TWybJedQ::TWybJedQ(std::vector<GroupEntry> groups, int currentGroup, QWidget* pa
     connect(ListaJed, &QListWidget::itemDoubleClicked, this, [this] { take(); });
     connect(ok, &QPushButton::clicked, this, [this] { take(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(this, QStringLiteral(" Pomoc"),
-                                 QStringLiteral("Proszę wskazać grupę pracowników i nacisnąć \"OK\"."));
-    });
+    ConnectHelp(help, this, HelpContext::WyborGrupy);
     for (size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i].number == currentGroup) ListaJed->setCurrentRow(static_cast<int>(i));
     if (ListaJed->currentRow() < 0 && !groups_.empty()) ListaJed->setCurrentRow(0);

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DialogButtons.h"
+#include "Help.h"
 #include "TZmianaHasla.h"
 #include "UpperCaseEdit.h"
 
@@ -31,7 +32,7 @@ TLoguj::TLoguj(SignIn& rules, PasswordChange& passwords, Session& session, QWidg
     auto* buttons = OkCancelButtons(this);
     auto* help = buttons->addButton(QStringLiteral("&Pomoc"), QDialogButtonBox::HelpRole);
     help->setObjectName("PcPomoc");
-    help->setEnabled(false); // the help file is not read on this platform
+    ConnectHelp(help, this, HelpContext::Logowanie);
     connect(buttons, &QDialogButtonBox::accepted, this, &TLoguj::confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &TLoguj::reject);
     auto* column = new QVBoxLayout(this);

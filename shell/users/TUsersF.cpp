@@ -1,6 +1,7 @@
 #include "TUsersF.h"
 
 #include "Access.h"
+#include "Help.h"
 #include "PolishDateEdit.h"
 
 #include "Clock.h"
@@ -42,6 +43,7 @@ const char* const kRightNames[] = {"Centrala",   "EdycjaZbior", "OtworzRok",    
 TUsersF::TUsersF(UsersAdmin& rules, QWidget* parent) : QDialog(parent), rules_(rules) {
     setObjectName("UsersF");
     setWindowTitle(QStringLiteral("Kontrola uprawnień użytkowników systemu"));
+    InstallHelpKey(this, HelpContext::Uzytkownicy);
     Lista = new QComboBox(this);
     Lista->setObjectName("Lista");
     connect(Lista, &QComboBox::currentIndexChanged, this, [this](int i) {

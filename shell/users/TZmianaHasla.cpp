@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DialogButtons.h"
+#include "Help.h"
 #include "UpperCaseEdit.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ TZmianaHasla::TZmianaHasla(PasswordChange& rules, const UserRecord& user, bool f
     : QDialog(parent), rules_(rules), forced_(forced) {
     setObjectName("ZmianaHasla");
     setWindowTitle(QStringLiteral("Zmiana hasła użytkownika"));
+    InstallHelpKey(this, HelpContext::ZmianaHasla);
     auto* name = new QLabel(QString::fromStdString(user.FullName()), this);
     name->setObjectName("EtUzytkownik");
     StareHaslo = PasswordEdit(this, "StareHaslo");

@@ -1,6 +1,7 @@
 // The program's main window on a demo site, under the offscreen platform.
 #include "../shell/WidgetDriving.h"
 #include "DemoBuilder.h"
+#include "HelpWindow.h"
 #include "ScriptedPrompter.h"
 #include "Startup.h"
 #include "TGlowny.h"
@@ -125,6 +126,26 @@ private slots:
             QStringList({"siecią &Lokalną", "&Pocztą elektron.", "Protokołem &FTP", "&Do pliku"}));
         QCOMPARE(captions(p->window->Command("Pomoc")->menu()->actions()),
                  QStringList({"&Zawartość pomocy", "Korzystanie z &Pomocy", "&Informacje"}));
+    }
+
+    // The two help commands open the contents and the page on help; F1 the main window's own
+    // page, in the same help window.
+    void helpMenuAndF1OpenTheirPages() {
+        auto p = start(dir_.string());
+        QVERIFY(p);
+        auto helpPage = [&] {
+            auto* help = p->window->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+            return help && help->isVisible() ? help->CurrentPage() : QString();
+        };
+        p->window->Command("ZawartoscPomocy")->trigger();
+        QCOMPARE(helpPage(), QString("spis-tresci.md"));
+        p->window->Command("KorzystaniePomocy")->trigger();
+        QCOMPARE(helpPage(), QString("korzystanie-z-pomocy.md"));
+        p->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p->window.get()));
+        QTest::keyClick(p->window.get(), Qt::Key_F1);
+        QCOMPARE(helpPage(), QString("okno-glowne.md"));
+        QCOMPARE(p->window->findChildren<HelpWindow*>().size(), 1);
     }
 
     void showsTheSessionOnTheDemoSite() {

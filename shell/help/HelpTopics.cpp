@@ -1,0 +1,20 @@
+#include "HelpTopics.h"
+
+namespace ewidor {
+
+const std::vector<HelpTopic>& HelpTopics() {
+    static const std::vector<HelpTopic> topics = {
+#define EWIDOR_HELP_ROW(name, number, page) {HelpContext::name, page},
+        EWIDOR_HELP_TOPICS(EWIDOR_HELP_ROW)
+#undef EWIDOR_HELP_ROW
+    };
+    return topics;
+}
+
+std::string HelpPageOf(HelpContext context) {
+    for (const HelpTopic& t : HelpTopics())
+        if (t.context == context) return t.page;
+    return HelpTopics().front().page; // the contents page
+}
+
+} // namespace ewidor
