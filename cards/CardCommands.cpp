@@ -62,8 +62,10 @@ void open(TGlowny& main) {
     CardReferences references;
     references.Load(s.YearDir, s.SelectedMonth);
     CardTable cards(CardTable::PathIn(s.YearDir));
-    CardEntry entry(EntryContextOf(s, numer), cards, references, s.holidays, s.extraDays,
-                    LookupInto(s.HarmMca));
+    CardEntryContext context = EntryContextOf(s, numer);
+    context.emergencyMode = s.params.TrybNadgodzinAwaryjnych != 0;
+    context.nextVacationId = [&data = main.Data()] { return data.NextCounter("URLOPY"); };
+    CardEntry entry(context, cards, references, s.holidays, s.extraDays, LookupInto(s.HarmMca));
     CardWindowSetup setup{"Karta dzienna: " + s.GroupName + " - " + s.MonthLabel + " r.", *staff,
                           s.settings.ZapisWMinutach, s.params.TrybNadgodzinAwaryjnych != 0,
                           &main.Wait()};

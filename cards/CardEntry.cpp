@@ -5,6 +5,7 @@
 #include "DayTexts.h"
 #include "Error.h"
 #include "Paths.h"
+#include "Transaction.h"
 
 #include <chrono>
 
@@ -305,11 +306,26 @@ SaveOutcome CardEntry::Save(xb::Record& card, uint32_t recno, const CardEmployee
         return out;
     }
     CardLayout::PackLines(card);
+    const TimeOff now = TimeOff::Of(card);
+    int previous = 0;
+    if (recno != 0 && context_.emergencyMode)
+        if (auto stored = cards_.MainCard(employee->nrEw, card.date("Z_DNIA")))
+            previous = TimeOff::Of(stored->record).total();
     try {
         CardSave saved;
+        bool mirrored = true;
         auto refusal =
-            guard_.WriteHolding(context_.yearDir, context_.packageNumber, context_.monthLabel,
-                                [&] { saved = cards_.SaveMainCard(card, recno); });
+            guard_.WriteHolding(context_.yearDir, context_.packageNumber, context_.monthLabel, [&] {
+                // The card and its time-off mirror go together or not at all.
+                xb::Transaction transaction;
+                mirrored = mirrorTimeOff(card, previous, now,
+                                         "Chwilowo nie można zapisać odbioru godzin w urlopach !",
+                                         prompter);
+                if (!mirrored) return;
+                saved = cards_.SaveMainCard(card, recno);
+                if (!saved.refusal) transaction.commit();
+            });
+        if (!mirrored) return out; // still editing
         if (refusal) {
             prompter.ShowMessage(refusal->message.title, refusal->message.text);
             if (!refusal->state) return out; // still editing: the clerk may try again
@@ -353,15 +369,23 @@ bool CardEntry::Delete(int nrEw, const xb::Date& day, bool withSupplementary, Pr
     if (!prompter.Ask("Proszę odpowiedzieć ...", "Czy na pewno usunąć tę kartę ?", true))
         return false;
     try {
+        bool mirrored = true;
         auto refusal = guard_.WriteHolding(
             context_.yearDir, context_.packageNumber, context_.monthLabel,
             [&] {
+                xb::Transaction transaction; // the cards and their time-off mirror together
+                mirrored = mirrorTimeOff(card->record, TimeOff::Of(card->record).total(), {},
+                                         "Chwilowo nie można usunąć odbioru godzin w urlopach !",
+                                         prompter);
+                if (!mirrored) return;
                 if (withSupplementary)
                     cards_.DeleteDay(nrEw, day);
                 else
                     cards_.DeleteCard(card->recno);
+                transaction.commit();
             },
             "Usuwanie");
+        if (!mirrored) return false;
         if (refusal) {
             prompter.ShowMessage(refusal->message.title, refusal->message.text);
             if (monthState && refusal->state) *monthState = refusal->state;
@@ -373,6 +397,21 @@ bool CardEntry::Delete(int nrEw, const xb::Date& day, bool withSupplementary, Pr
         return false;
     }
     return true;
+}
+
+bool CardEntry::mirrorTimeOff(const xb::Record& card, int previousTotal, const TimeOff& now,
+                              const std::string& failure, Prompter& prompter) {
+    if (!context_.emergencyMode) return true;
+    try {
+        TimeOffMirror(context_.yearDir, context_.packageNumber, context_.nextVacationId)
+            .Update(static_cast<int>(card.number("NR_EW")), card.text("NAZWISKO"),
+                    card.date("Z_DNIA"), previousTotal, now);
+        return true;
+    } catch (const xb::Error&) {
+        prompter.ShowMessage("Konflikt sieciowy !",
+                             "Zapisanie zmian było niemożliwe !\n\n" + failure);
+        return false;
+    }
 }
 
 } // namespace ewidor

@@ -15,6 +15,7 @@
 #include "HolidayTable.h"
 #include "HourClassification.h"
 #include "Prompter.h"
+#include "TimeOffMirror.h"
 
 #include <functional>
 #include <optional>
@@ -80,6 +81,10 @@ struct CardEntryContext {
     ClassSwitches switches;
     bool jestMacierzysteZlecenie = false;
     bool departmentListEnabled = true; // fixed departments off
+    // The emergency-overtime mode: time off on a card is mirrored in the vacations, each new
+    // mirror record numbered by nextVacationId (the URLOPY counter).
+    bool emergencyMode = false;
+    std::function<int()> nextVacationId;
 };
 
 // What a save did. `monthState` is set when another desktop closed or archived the
@@ -142,6 +147,10 @@ private:
     std::optional<CardRefusal> checkMapa(const xb::Record& card, int line) const;
     std::optional<CardRefusal> checkTotals(const xb::Record& card, const CardClasses& c) const;
     void release();
+    // The time-off mirror of the card's day brought in line with `now` (none for a deleted
+    // card), in the caller's transaction; false with the message shown when it failed.
+    bool mirrorTimeOff(const xb::Record& card, int previousTotal, const TimeOff& now,
+                       const std::string& failure, Prompter& prompter);
     // The main card of the day as stored now, when it is still there and editable here;
     // else the reason is shown.
     std::optional<Card> relocate(int nrEw, const xb::Date& day, Prompter& prompter);

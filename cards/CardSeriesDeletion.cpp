@@ -2,10 +2,9 @@
 
 #include "CardOpening.h"
 #include "DataErrors.h"
-#include "Dataset.h"
 #include "DayTexts.h"
-#include "Paths.h"
 #include "PolishCollation.h"
+#include "TimeOffMirror.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -40,35 +39,13 @@ SeriesMonth CardSeriesDeletion::MonthOf(const PackageEmployee& employee) {
     return m;
 }
 
-void CardSeriesDeletion::deleteTimeOff(int nrEw, const xb::Date& day) {
-    auto path = findNoCase(entry_.context().yearDir, "Urlopy.dbf");
-    if (!path) return;
-    xb::Dataset vacations(*path);
-    vacations.open();
-    const int numer = entry_.context().packageNumber;
-    std::vector<uint32_t> mirror;
-    for (bool more = vacations.first(); more; more = vacations.next()) {
-        const xb::Record& r = vacations.current();
-        std::string code = trim(r.text("KOD"));
-        if (static_cast<int>(r.number("NUMER")) == numer &&
-            static_cast<int>(r.number("NR_EW")) == nrEw && r.date("OD_DNIA") == day &&
-            (code == "10" || code == "0G"))
-            mirror.push_back(vacations.recno());
-    }
-    xb::Table& table = vacations.table();
-    for (uint32_t recno : mirror) {
-        if (!table.tryLock(recno))
-            throw xb::Error(xb::ErrorCode::RecordLocked,
-                            "Urlop jest edytowany przez innego użytkownika", *path);
-        table.setDeleted(recno, true); // the lock stays until the day's write ends
-    }
-}
-
 bool CardSeriesDeletion::deleteDay(int nrEw, const xb::Date& day) {
     xb::Transaction write; // the day's cards and mirror records go whole or not at all
     auto main = cards_.MainCard(nrEw, day);
     if (!main || HasAbsenceHours(main->record)) return false;
-    if (emergencyMode_) deleteTimeOff(nrEw, day);
+    if (emergencyMode_)
+        TimeOffMirror(entry_.context().yearDir, entry_.context().packageNumber, {})
+            .RemoveAll(nrEw, day);
     cards_.DeleteDay(nrEw, day);
     write.commit();
     return true;

@@ -39,7 +39,6 @@ public:
 private:
     // One day: false when it had no working card to delete.
     bool deleteDay(int nrEw, const xb::Date& day);
-    void deleteTimeOff(int nrEw, const xb::Date& day);
 
     CardEntry& entry_;
     CardTable& cards_;

@@ -84,7 +84,7 @@ public:
     }
 
     std::unique_ptr<CardEntry> makeEntry(CardTable& table, ClassSwitches switches = {},
-                                         bool departments = true) {
+                                         bool departments = true, bool emergencyMode = false) {
         CardEntryContext c;
         c.yearDir = dir;
         c.packageNumber = kNumer;
@@ -95,6 +95,8 @@ public:
         c.lastDay = {2026, 3, 31};
         c.switches = switches;
         c.departmentListEnabled = departments;
+        c.emergencyMode = emergencyMode;
+        c.nextVacationId = [this] { return ++lastVacationId; };
         return std::make_unique<CardEntry>(c, table, references, holidays, extraDays, &schedule);
     }
 
@@ -133,6 +135,7 @@ public:
 
     test::Fixture fx;
     std::string dir, cardsPath, headers;
+    int lastVacationId = 100; // the URLOPY counter
     CardReferences references;
     HolidayTable holidays;
     ExtraDays extraDays;
