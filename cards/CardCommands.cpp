@@ -1,4 +1,5 @@
 #include "CardCommands.h"
+#include "TSpisZlecQ.h"
 
 #include "CardOpening.h"
 #include "Error.h"
@@ -8,6 +9,7 @@
 #include "PolishCollation.h"
 #include "TGlowny.h"
 #include "TKartaDzienna.h"
+#include "TSpisZlecQ.h"
 #include "TUzupKartForm.h"
 
 #include <algorithm>
@@ -66,9 +68,15 @@ void open(TGlowny& main) {
     context.emergencyMode = s.params.TrybNadgodzinAwaryjnych != 0;
     context.nextVacationId = [&data = main.Data()] { return data.NextCounter("URLOPY"); };
     CardEntry entry(context, cards, references, s.holidays, s.extraDays, LookupInto(s.HarmMca));
-    CardWindowSetup setup{"Karta dzienna: " + s.GroupName + " - " + s.MonthLabel + " r.", *staff,
-                          s.settings.ZapisWMinutach, s.params.TrybNadgodzinAwaryjnych != 0,
-                          &main.Wait()};
+    OrderCatalogue orders(s, main.Data(), main.Messages());
+    TSpisZlecQ picker(orders, &main);
+    CardWindowSetup setup{
+        "Karta dzienna: " + s.GroupName + " - " + s.MonthLabel + " r.",
+        *staff,
+        s.settings.ZapisWMinutach,
+        s.params.TrybNadgodzinAwaryjnych != 0,
+        &main.Wait(),
+        [&picker](const OrderPickRequest& request) { return picker.Pick(request); }};
     TKartaDzienna window(entry, cards, setup, main.Messages(), &main);
     window.exec();
     closedMeanwhile(main, window.ClosedMonthState());

@@ -5,6 +5,7 @@
 #include "TDBGodzMinRozdzNowy.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -54,12 +55,55 @@ CardLines::CardLines(xb::Record& card, const CardMode& mode, const CardReference
         bindings_.push_back(std::make_unique<RecordFieldPair>(card_, mode, line));
         hours->setBinding(bindings_.back().get());
         Linie[line] = hours;
-        connect(hours, &tv::TDBGodzMinRozdzNowy::PrzyZmianie, this, [this, line] { emit LineChanged(line); });
+        connect(hours, &tv::TDBGodzMinRozdzNowy::PrzyZmianie, this,
+                [this, line] { emit LineChanged(line); });
         grid->addWidget(hours, line + 1, 0);
         grid->addWidget(codeEdit(StKoszt, "StKoszt", line, 5, "ST_KOSZT"), line + 1, 1);
         grid->addWidget(codeEdit(Oddzial, "Oddzial", line, 3, "ODDZIAL"), line + 1, 2);
         grid->addWidget(codeEdit(NrZlec, "NrZlec", line, 6, "ZL_ID"), line + 1, 3);
+        NrZlec[line]->installEventFilter(this);
+        NrZlec[line]->setToolTip(QStringLiteral("F4 - wybór zlecenia z katalogu"));
+        connect(StKoszt[line], &QLineEdit::editingFinished, this, [this, line] {
+            QLineEdit* e = StKoszt[static_cast<size_t>(line)];
+            QString code = e->text().trimmed().toUpper();
+            QString& shown = shownCostCentre_[static_cast<size_t>(line)];
+            if (e->isReadOnly() || code.isEmpty() || code == shown) return;
+            shown = code;
+            emit OrderWanted(line);
+        });
     }
+}
+
+bool CardLines::eventFilter(QObject* watched, QEvent* event) {
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        if (watched != NrZlec[static_cast<size_t>(line)] ||
+            NrZlec[static_cast<size_t>(line)]->isReadOnly())
+            continue;
+        const bool f4 = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
+        if (f4 || event->type() == QEvent::MouseButtonPress) {
+            emit OrderWanted(line);
+            return f4;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardLines::ChooseOrder(int line, int homeOrder, bool homeOrders, const OrderPickerFn& picker) {
+    CardLine l = ReadLine(card_, line);
+    LineOrderStep step = LineOrderFor(references_, l.costCentre, l.order, homeOrder, homeOrders);
+    std::optional<int> order;
+    if (step.clear)
+        order = 0;
+    else if (step.pick && picker)
+        order = OrderAfterPick(picker(*step.pick));
+    if (order) SetOrder(line, *order);
+}
+
+void CardLines::SetOrder(int line, int orderId) {
+    card_.set(CardLayout::LineField("ZL_ID", line), static_cast<double>(orderId));
+    NrZlec[static_cast<size_t>(line)]->setText(
+        QString::fromStdString(references_.OrderNumber(orderId)));
 }
 
 CardLines::~CardLines() {
@@ -67,8 +111,8 @@ CardLines::~CardLines() {
         line->setBinding(nullptr);
 }
 
-QLineEdit* CardLines::codeEdit(std::array<QLineEdit*, 6>& set, const char* name, int line, int width,
-                               const char* field) {
+QLineEdit* CardLines::codeEdit(std::array<QLineEdit*, 6>& set, const char* name, int line,
+                               int width, const char* field) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString("%1%2").arg(name).arg(line));
     e->setMaxLength(width);
@@ -90,6 +134,7 @@ void CardLines::Show() {
     for (int line = 0; line < CardLayout::kLines; ++line) {
         CardLine l = ReadLine(card_, line);
         StKoszt[line]->setText(QString::fromStdString(l.costCentre));
+        shownCostCentre_[static_cast<size_t>(line)] = StKoszt[line]->text().trimmed().toUpper();
         Oddzial[line]->setText(QString::fromStdString(l.department));
         NrZlec[line]->setText(QString::fromStdString(references_.OrderNumber(l.order)));
         Linie[line]->refresh();
@@ -114,8 +159,8 @@ void CardLines::SetCanClear(bool on) {
 std::vector<QWidget*> CardLines::EntryOrder() const {
     std::vector<QWidget*> order;
     for (int line = 0; line < CardLayout::kLines; ++line)
-        order.insert(order.end(), {Linie[line]->hoursEdit(), Linie[line]->minutesEdit(), StKoszt[line],
-                                   Oddzial[line], NrZlec[line]});
+        order.insert(order.end(), {Linie[line]->hoursEdit(), Linie[line]->minutesEdit(),
+                                   StKoszt[line], Oddzial[line], NrZlec[line]});
     return order;
 }
 

@@ -5,6 +5,7 @@
 #include "CardReferences.h"
 #include "CardWindowState.h"
 #include "FieldPairBinding.h"
+#include "LineOrder.h"
 #include "Record.h"
 
 #include <QWidget>
@@ -60,9 +61,21 @@ public:
     // The fields in entry order, line by line.
     std::vector<QWidget*> EntryOrder() const;
 
+    // Sets a line's order (0 for none) and shows its number.
+    void SetOrder(int line, int orderId);
+    // The order of a line after its cost centre was chosen (see LineOrderFor): cleared, or
+    // what the picker answered; without a picker nothing changes.
+    void ChooseOrder(int line, int homeOrder, bool homeOrders, const OrderPickerFn& picker);
+
 signals:
     // A line's hours were changed by the clerk.
     void LineChanged(int line);
+    // The clerk chose another cost centre on a line, or asked for the order picker on its
+    // order (F4, or a click on it) while the line is editable.
+    void OrderWanted(int line);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* codeEdit(std::array<QLineEdit*, 6>& set, const char* name, int line, int width,
@@ -71,6 +84,7 @@ private:
     xb::Record& card_;
     const CardReferences& references_;
     std::vector<std::unique_ptr<RecordFieldPair>> bindings_;
+    std::array<QString, 6> shownCostCentre_; // as last shown or chosen, per line
 };
 
 } // namespace ewidor

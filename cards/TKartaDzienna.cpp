@@ -6,9 +6,9 @@
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinRozdzNowy.h"
 #include "TKalkForm.h"
+#include "TKartaUzup.h"
 #include "TSeriaKartN.h"
 #include "TSerieUsun.h"
-#include "TKartaUzup.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -145,7 +145,8 @@ void TKartaDzienna::buildControls() {
     ZnajdzAkc = button("ZnajdzAkc", "&Znajdź", &TKartaDzienna::znajdz);
     SzukPrac = new QComboBox(this);
     SzukPrac->setObjectName("SzukPrac");
-    connect(SzukPrac, &QComboBox::currentIndexChanged, this, [this](int i) { searchEmployeeChosen(i); });
+    connect(SzukPrac, &QComboBox::currentIndexChanged, this,
+            [this](int i) { searchEmployeeChosen(i); });
     SzukDzien = new QComboBox(this);
     SzukDzien->setObjectName("SzukDzien");
     searchPanel_ = new QWidget(this);
@@ -195,9 +196,8 @@ void TKartaDzienna::setEntryOrder() {
         order.push_back(w);
     for (const auto& c : kClasses)
         order.insert(order.end(), {Klasy[c.stem]->hoursEdit(), Klasy[c.stem]->minutesEdit()});
-    order.insert(order.end(),
-                 {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, PowielAkc, KasujAkc, SzukajAkc,
-                  ZnajdzAkc, SortujAkc, KartyUzupAkc, KoniecAkc});
+    order.insert(order.end(), {NowaAkc, EdytujAkc, ZapiszAkc, AnulujAkc, UsunAkc, PowielAkc,
+                               KasujAkc, SzukajAkc, ZnajdzAkc, SortujAkc, KartyUzupAkc, KoniecAkc});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -209,6 +209,11 @@ QWidget* TKartaDzienna::buildLines() {
     Oddzial = lines_->Oddzial;
     NrZlec = lines_->NrZlec;
     connect(lines_, &CardLines::LineChanged, this, [this](int line) { lineTextsChanged(line); });
+    connect(lines_, &CardLines::OrderWanted, this, [this](int line) {
+        const CardEmployee* who = employee();
+        lines_->ChooseOrder(line, who ? who->homeOrder : 0,
+                            entry_.context().jestMacierzysteZlecenie, setup_.orderPicker);
+    });
     for (auto* hours : Linie) {
         hoursControls_.push_back(hours);
         for (QLineEdit* part : {hours->hoursEdit(), hours->minutesEdit()})
@@ -470,7 +475,8 @@ void TKartaDzienna::edytuj() {
     card_ = cards_.MainCard(nrEw, day)->record; // as stored now, under the lock
     recno_ = recno;
     mode_ = CardMode::Editing;
-    if (const CardEmployee* who = employee(); who && who->category.czyKilka && KartyUzupAkc->isVisible()) {
+    if (const CardEmployee* who = employee();
+        who && who->category.czyKilka && KartyUzupAkc->isVisible()) {
         dayLocked_ = true;
         lines_->SetCanClear(cards_.SupplementaryCards(nrEw, day).empty());
     }
@@ -568,12 +574,15 @@ void TKartaDzienna::kartyUzup() {
     SupplementaryEntry entry(entry_, cards_, *who, day);
     SupplementarySetup setup;
     const std::string prefix = "Karta dzienna: ";
-    std::string rest = setup_.caption.rfind(prefix, 0) == 0 ? setup_.caption.substr(prefix.size()) : setup_.caption;
+    std::string rest = setup_.caption.rfind(prefix, 0) == 0 ? setup_.caption.substr(prefix.size())
+                                                            : setup_.caption;
     setup.caption = "Karta uzupełniająca: " + rest;
     setup.minutes = setup_.minutes;
     setup.mainEditing = editingMode(mode_);
     setup.mainLines = CardLayout::LinesMinutes(card_);
-    setup.header = DayTypeOf(entry_.DayFacts(who->nrEw, day), who->category, entry_.context().switches).header;
+    setup.header =
+        DayTypeOf(entry_.DayFacts(who->nrEw, day), who->category, entry_.context().switches).header;
+    setup.orderPicker = setup_.orderPicker;
     TKartaUzup window(entry, setup, *calculator_, prompter_, this);
     window.exec();
     if (window.ClosedMonthState()) closedState_ = window.ClosedMonthState();

@@ -10,6 +10,7 @@
 #include "CardEntry.h"
 #include "CardWindowState.h"
 #include "HourClassification.h"
+#include "LineOrder.h"
 #include "WaitIndicator.h"
 
 #include <QDialog>
@@ -45,6 +46,7 @@ struct CardWindowSetup {
     bool minutes = true;             // ZapisWMinutach
     bool emergencyMode = false;
     WaitIndicator* wait = nullptr; // the wait box of the series
+    OrderPickerFn orderPicker;     // the orders window picking a line's order
 };
 
 class TKartaDzienna : public QDialog {
@@ -55,6 +57,8 @@ public:
     ~TKartaDzienna() override;
 
     CardMode Mode() const { return mode_; }
+    // The card on screen, as edited so far.
+    const xb::Record& Shown() const { return card_; }
     // The month state another desktop left when a save or delete found the month closed.
     std::optional<char> ClosedMonthState() const { return closedState_; }
 

@@ -38,8 +38,8 @@ bool allLinesInUse(const xb::Record& card) {
 
 TKartaUzup::TKartaUzup(SupplementaryEntry& entry, SupplementarySetup setup, TKalkForm& calculator,
                        Prompter& prompter, QWidget* parent)
-    : QDialog(parent), entry_(entry), setup_(std::move(setup)), calculator_(calculator), prompter_(prompter),
-      card_(entry.BlankCard()) {
+    : QDialog(parent), entry_(entry), setup_(std::move(setup)), calculator_(calculator),
+      prompter_(prompter), card_(entry.BlankCard()) {
     setWindowTitle(QString::fromStdString(setup_.caption));
     EtPracownik = new QLabel(this);
     EtPracownik->setObjectName("EtPracownik");
@@ -57,6 +57,10 @@ TKartaUzup::TKartaUzup(SupplementaryEntry& entry, SupplementarySetup setup, TKal
 
     Linie = new CardLines(card_, mode_, entry_.Entry().references(), setup_.minutes, this);
     connect(Linie, &CardLines::LineChanged, this, [this](int line) { lineChanged(line); });
+    connect(Linie, &CardLines::OrderWanted, this, [this](int line) {
+        Linie->ChooseOrder(line, entry_.Employee().homeOrder,
+                           entry_.Entry().context().jestMacierzysteZlecenie, setup_.orderPicker);
+    });
     for (auto* line : Linie->Linie)
         for (QLineEdit* part : {line->hoursEdit(), line->minutesEdit()})
             part->installEventFilter(this);
@@ -114,11 +118,13 @@ void TKartaUzup::showCard() {
     // The employee and the day show only when there is a card to show them for.
     bool shown = !list_.empty() || mode_ == CardMode::Inserting;
     const xb::Date& day = entry_.Day();
-    EtPracownik->setText(shown ? QString::fromStdString(entry_.Employee().name + ", " + LongDay(day) +
-                                                        " r. (" + std::to_string(ktoraOf(card_)) + ")")
+    EtPracownik->setText(shown ? QString::fromStdString(entry_.Employee().name + ", " +
+                                                        LongDay(day) + " r. (" +
+                                                        std::to_string(ktoraOf(card_)) + ")")
                                : QString());
-    EtDnia->setText(shown ? QString::fromUtf8(kWeekdays[QDate(day.year, day.month, day.day).dayOfWeek() % 7])
-                          : QString());
+    EtDnia->setText(
+        shown ? QString::fromUtf8(kWeekdays[QDate(day.year, day.month, day.day).dayOfWeek() % 7])
+              : QString());
     Linie->Show();
     Linie->SetEditable(editingMode(mode_), false, entry_.Entry().context().departmentListEnabled);
     updateActions();
@@ -171,7 +177,8 @@ void TKartaUzup::zapisz() {
     int supplementary = 0;
     for (const auto& c : list_)
         supplementary += CardLayout::LinesMinutes(c.record);
-    SaveOutcome out = entry_.Save(card_, recno_, previousTotal_, setup_.mainLines + supplementary, prompter_);
+    SaveOutcome out =
+        entry_.Save(card_, recno_, previousTotal_, setup_.mainLines + supplementary, prompter_);
     if (out.saved || out.editCancelled) {
         if (out.monthState) closedState_ = out.monthState;
         changed_ = changed_ || out.saved;
@@ -227,7 +234,8 @@ bool TKartaUzup::eventFilter(QObject* watched, QEvent* event) {
         for (auto* line : Linie->Linie)
             if (watched == line->hoursEdit() || watched == line->minutesEdit()) {
                 if (editingMode(mode_) && line->editable())
-                    if (auto minutes = calculator_.Calculate(line->objectName())) line->setIleMinut(*minutes);
+                    if (auto minutes = calculator_.Calculate(line->objectName()))
+                        line->setIleMinut(*minutes);
                 line->hoursEdit()->setFocus();
                 return true;
             }

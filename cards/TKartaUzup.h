@@ -4,6 +4,7 @@
 // rules live in SupplementaryEntry; the window binds the lines to the card being edited.
 // PgUp/PgDn scroll the cards, K in an hours field opens the time calculator.
 #include "CardWindowState.h"
+#include "LineOrder.h"
 #include "SupplementaryEntry.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ struct SupplementarySetup {
     bool mainEditing = false; // the main card is being edited or inserted
     int mainLines = 0;        // minutes on the main card's own lines
     HeaderColour header = HeaderColour::Grey;
+    OrderPickerFn orderPicker; // the orders window picking a line's order
 };
 
 class TKartaUzup : public QDialog {

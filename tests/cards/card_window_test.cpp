@@ -2,6 +2,7 @@
 // a new card entered and saved, a refused save leaving the card in editing with the
 // focus on the offending line, the time calculator opened with K, and a supplementary card
 // added to a full main card.
+#include "CardLines.h"
 #include "CardSite.h"
 #include "ScriptedPrompter.h"
 #include "TDBGodzMinProstyNowy.h"
@@ -10,7 +11,6 @@
 #include "TKalkForm.h"
 #include "TKartaDzienna.h"
 #include "TKartaUzup.h"
-#include "CardLines.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -80,6 +80,61 @@ private slots:
         auto stored = site.cards->MainCard(101, {2026, 3, 2});
         QVERIFY(stored);
         QCOMPARE(CardLayout::Pair(stored->record, "PRACY_R"), 8 * H);
+    }
+
+    // Choosing a cost centre on a line asks the orders window for the line's order with the
+    // cost centre's rules; F4 on the order asks again. The picker here answers as the clerk
+    // does in the orders window: an order, then "&Poza zleceniem", then "&Zamknij".
+    void aCostCentreTypedOnALineAsksForItsOrder() {
+        CardEntrySite site;
+        ScriptedPrompter prompter;
+        std::vector<OrderPickRequest> asked;
+        std::vector<OrderPickResult> answers = {
+            {true, false, 2, "120017", "Własne"}, {false, true, 0, "", ""}, {}};
+        CardWindowSetup setup{"Karta dzienna: Grupa 17 - Marzec 2026 r.", site.staff(), true,
+                              false};
+        setup.orderPicker = [&](const OrderPickRequest& r) {
+            asked.push_back(r);
+            return answers.at(asked.size() - 1);
+        };
+        TKartaDzienna w(*site.entry, *site.cards, setup, prompter);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        newCardForKowalski(w);
+        QVERIFY(asked.empty()); // the home cost centre of a new card asks nothing
+        w.StKoszt[1]->setFocus();
+        QTest::keyClicks(w.StKoszt[1], "50100");
+        key(&w, Qt::Key_Tab);
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked[0].mode, OrderMode::CardLine);
+        QCOMPARE(QString::fromStdString(asked[0].costCentre), QString("50100"));
+        QCOMPARE(QString::fromStdString(asked[0].digits), QString("13"));
+        QCOMPARE(QString::fromStdString(asked[0].digitPosition), QString("2"));
+        QVERIFY(!asked[0].outsideAllowed);
+        QCOMPARE(w.NrZlec[1]->text(), QString("120017"));
+        QCOMPARE(w.Shown().number("ZL_ID1"), 2.0);
+        // Leaving the same cost centre again asks nothing; F4 on the order does.
+        w.StKoszt[1]->setFocus();
+        key(&w, Qt::Key_Tab);
+        QCOMPARE(asked.size(), size_t(1));
+        w.NrZlec[1]->setFocus();
+        key(&w, Qt::Key_F4);
+        QCOMPARE(asked.size(), size_t(2));
+        QCOMPARE(asked[1].preselectedId, 2);
+        QCOMPARE(w.NrZlec[1]->text(), QString());
+        QCOMPARE(w.Shown().number("ZL_ID1"), 0.0);
+        key(&w, Qt::Key_F4); // closed without a choice: the order stays
+        QCOMPARE(asked.size(), size_t(3));
+        QCOMPARE(w.Shown().number("ZL_ID1"), 0.0);
+        // A cost centre without orders clears the line's order without asking.
+        w.NrZlec[2]->setFocus();
+        QTest::keyClicks(w.NrZlec[2], "130101");
+        QCOMPARE(w.Shown().number("ZL_ID2"), 1.0);
+        w.StKoszt[2]->setFocus();
+        QTest::keyClicks(w.StKoszt[2], "54000");
+        key(&w, Qt::Key_Tab);
+        QCOMPARE(asked.size(), size_t(3));
+        QCOMPARE(w.Shown().number("ZL_ID2"), 0.0);
     }
 
     void aRefusedSaveKeepsTheCardAndFocusesTheLine() {
@@ -156,7 +211,8 @@ private slots:
                     if (w->isVisible()) w->done(0);
                 }
             } closer{uzup};
-            QCOMPARE(uzup->windowTitle(), QString("Karta uzupełniająca: Grupa 17 - Marzec 2026 r."));
+            QCOMPARE(uzup->windowTitle(),
+                     QString("Karta uzupełniająca: Grupa 17 - Marzec 2026 r."));
             QVERIFY(uzup->NowaAkc->isEnabled());
             press(uzup, Qt::Key_N);
             QCOMPARE(uzup->Mode(), CardMode::Inserting);
@@ -191,7 +247,8 @@ private slots:
         QVERIFY2(prompter.messages().empty(),
                  prompter.messages().empty() ? "" : prompter.messages()[0].text.c_str());
         QCOMPARE(w.Mode(), CardMode::Browsing);
-        QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "PRACY_R"), 10 * H);
+        QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "PRACY_R"),
+                 10 * H);
         QCOMPARE(CardLayout::Pair(site.cards->MainCard(101, {2026, 3, 2})->record, "N50_N"), 2 * H);
     }
 
