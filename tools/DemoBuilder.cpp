@@ -2,7 +2,9 @@
 
 #include "DemoAbsences.h"
 #include "DemoBonuses.h"
+#include "DemoCards.h"
 #include "DemoData.h"
+#include "DemoMonths.h"
 #include "DemoOvertime.h"
 #include "DemoSchedules.h"
 #include "EventLog.h"
@@ -168,13 +170,19 @@ void DemoBuilder::Build(const std::string& dir) const {
         }
     }
     using namespace std::chrono;
-    year_month_day today{floor<days>(system_clock::now())};
+    const year_month_day today =
+        options_.today.value_or(year_month_day{floor<days>(system_clock::now())});
     bool thisYear = int(today.year()) == options_.currentYear;
     int month = thisYear ? int(unsigned(today.month())) : 1;
     demo::AddBonusesAndAmounts(dirOf(root / "BAZY_K"), options_.currentYear, month);
     demo::AddOvertimeRegister(dirOf(root / "BAZY_K"), options_.currentYear, month);
-    if (options_.scheduleMonths >= month)
-        AddDemoAbsences(dirOf(root / "BAZY_K"), options_.currentYear, month);
+    if (options_.scheduleMonths < month) return;
+    // Absences of the spring too, so that closed months show them with their cards.
+    if (month > 4) AddDemoAbsences(dirOf(root / "BAZY_K"), options_.currentYear, 3);
+    AddDemoAbsences(dirOf(root / "BAZY_K"), options_.currentYear, month);
+    demo::SiteSession site(dirOf(root), options_.currentYear);
+    demo::AddDemoCards(site, today);
+    demo::CloseDemoMonths(site, today);
 }
 
 } // namespace ewidor

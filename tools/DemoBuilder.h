@@ -5,6 +5,8 @@
 // INTER, and a headquarters side (BAZY_CT with its year directories and empty
 // receiving tables, EXPORTCT with reference files). The demo site and the tests'
 // fixtures are the same builder with different amounts of data.
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace ewidor {
@@ -13,6 +15,9 @@ struct DemoOptions {
     int currentYear = 2026;
     int employees = 60;  // spread over the three groups; a few are dismissed
     int scheduleMonths = 0;  // months of the current year with schedules (0: none in either year)
+    // The day the site is built for (none: the system clock's). With schedules up to its
+    // month the site gets the daily cards before it and the months closed before it.
+    std::optional<std::chrono::year_month_day> today;
 };
 
 class DemoBuilder {

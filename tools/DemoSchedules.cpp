@@ -51,6 +51,15 @@ std::optional<int> rotationPhase(int nrEw, const xb::Date& day) {
     return (base + (nrEw / 13 % 4) * 4) % FourBrigade::kPhases + 1;
 }
 
+// The distribution leaves employees in continuous operation to the clerk, who types their
+// month: the working days of the calendar, the morning shift and the afternoon one by turns
+// of a week.
+void typeContinuous(ScheduleRow& row, const Session& s) {
+    StandardDistribution::FillSingleShift(row, 480, s);
+    for (auto& cell : row.cells)
+        if (cell.norm > 0 && !cell.fixed() && cell.date.julianDay() / 7 % 2 == 1) cell.shift = 2;
+}
+
 } // namespace
 
 void FillDemoSchedules(const std::string& dataRoot, int currentYear, int lastMonth) {
@@ -90,6 +99,8 @@ void FillDemoSchedules(const std::string& dataRoot, int currentYear, int lastMon
                                                    return std::optional<int>();
                                                });
                 StandardDistribution::Fill(grid, 480, s, prompter, generator);
+                for (auto& row : grid.rows)
+                    if (row.continuous && !row.fourBrigade) typeContinuous(row, s);
                 if (!ScheduleSave::Write(grid, prompter, wait))
                     throw std::runtime_error("Nie zapisano harmonogramów grupy " +
                                              std::to_string(group));
