@@ -1,0 +1,50 @@
+#include "DemoRulesSite.h"
+
+#include "DemoBuilder.h"
+#include "PackageHeaders.h"
+#include "PackageNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace demorules {
+namespace {
+
+class SiteRemoval : public ::testing::Environment {
+public:
+    void TearDown() override { fs::remove_all(fs::path(SiteRoot())); }
+};
+
+const auto* const removal = ::testing::AddGlobalTestEnvironment(new SiteRemoval);
+
+} // namespace
+
+const std::string& SiteRoot() {
+    static const std::string root = [] {
+        fs::path dir =
+            fs::temp_directory_path() / ("ewidor-demo-rules-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ewidor::DemoOptions options;
+        options.currentYear = kYear;
+        options.employees = 30;
+        options.scheduleMonths = 6;
+        options.today = kToday;
+        ewidor::DemoBuilder(options).Build(dir.string());
+        return dir.string() + "/";
+    }();
+    return root;
+}
+
+std::string YearDir() {
+    return SiteRoot() + "BAZY_K/Rok" + std::to_string(kYear) + "/";
+}
+
+char State(int group, int month) {
+    return ewidor::PackageHeaders::State(YearDir(), ewidor::PackageNumber::Encode(group, month));
+}
+
+} // namespace demorules
