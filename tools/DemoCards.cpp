@@ -77,18 +77,30 @@ std::vector<Booking> bookingsOf(const CardEntry& entry, CardTable& cards,
     return out;
 }
 
+enum class DayKind { Weekday, Saturday, Holiday };
+
+DayKind kindOf(const Session& s, const xb::Date& day) {
+    if (s.holidays.IsHoliday(std::chrono::year_month_day{
+            std::chrono::year{day.year}, std::chrono::month{static_cast<unsigned>(day.month)},
+            std::chrono::day{static_cast<unsigned>(day.day)}}))
+        return DayKind::Holiday;
+    return (day.julianDay() + 1) % 7 == 6 ? DayKind::Saturday : DayKind::Weekday;
+}
+
 class MonthWriter {
 public:
     MonthWriter(std::mt19937& random, std::map<int, int>& overtime)
         : random_(random), overtime_(overtime) {}
 
-    // The lines of one employee's day: `norm` minutes of the schedule, `free` a day off.
+    // The lines of one employee's day: `norm` minutes of the schedule (0: a day off).
     std::vector<Line> Day(const CardEmployee& employee, const std::vector<Booking>& bookings,
-                          int norm, bool free, bool holiday) {
+                          int norm, DayKind kind) {
         int& yearly = overtime_[employee.nrEw];
-        if (free) {
+        if (norm == 0) {
             // Now and then a Saturday's or a holiday's shift, all of it overtime.
-            const bool works = holiday ? employee.category.czySwiat && chance(8) : chance(3);
+            const bool works = kind == DayKind::Holiday    ? employee.category.czySwiat && chance(8)
+                               : kind == DayKind::Saturday ? chance(3)
+                                                           : false;
             if (!works || yearly + 360 > kYearlyOvertime) return {};
             yearly += 360;
             return {{&bookings.front(), 360}};
@@ -168,11 +180,7 @@ void writeMonth(SiteSession& site, int group, int month, const xb::Date& until,
             if (taken.count(day) || absences.HasVacation(employee.nrEw, day) ||
                 absences.HasSickLeave(employee.nrEw, day))
                 continue;
-            const bool holiday = s.holidays.IsHoliday(std::chrono::year_month_day{
-                std::chrono::year{day.year}, std::chrono::month{static_cast<unsigned>(day.month)},
-                std::chrono::day{static_cast<unsigned>(day.day)}});
-            for (const Line& line :
-                 writer.Day(employee, bookings, planned.norm, planned.norm == 0, holiday))
+            for (const Line& line : writer.Day(employee, bookings, planned.norm, kindOf(s, day)))
                 csv += row(employee.nrEw, day, line);
         }
     }

@@ -157,7 +157,10 @@ std::vector<Row> Employees(int count) {
         bool female = i % 2 == 1;
         int k = (i * 7) % 30;
         std::string surname = female ? kFemaleSurnames[k] : kMaleSurnames[k];
-        std::string name = female ? kFemaleNames[(i * 11) % 30] : kMaleNames[(i * 11) % 30];
+        // The second thirty share the first thirty's surnames: other first names keep
+        // every employee's name his own.
+        const int first = (i * 11 + i / 30 * 13) % 30;
+        std::string name = female ? kFemaleNames[first] : kMaleNames[first];
         double etat = i % 7 == 6 ? 50 : (i % 11 == 10 ? 75 : 100);
         int vacationHours = (26 - i % 10) * 8;
         rows.push_back({{"NR_EW", double(100101 + i * 13)}, {"NAZWISKO", surname}, {"IMIE", name},

@@ -23,17 +23,21 @@ const auto* const removal = ::testing::AddGlobalTestEnvironment(new SiteRemoval)
 
 } // namespace
 
+void BuildSite(const std::string& dir) {
+    ewidor::DemoOptions options;
+    options.currentYear = kYear;
+    options.employees = 30;
+    options.scheduleMonths = 6;
+    options.today = kToday;
+    ewidor::DemoBuilder(options).Build(dir);
+}
+
 const std::string& SiteRoot() {
     static const std::string root = [] {
         fs::path dir =
             fs::temp_directory_path() / ("ewidor-demo-rules-" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        ewidor::DemoOptions options;
-        options.currentYear = kYear;
-        options.employees = 30;
-        options.scheduleMonths = 6;
-        options.today = kToday;
-        ewidor::DemoBuilder(options).Build(dir.string());
+        BuildSite(dir.string());
         return dir.string() + "/";
     }();
     return root;

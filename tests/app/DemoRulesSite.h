@@ -11,6 +11,8 @@ constexpr int kYear = 2026;
 constexpr std::chrono::year_month_day kToday{std::chrono::year{kYear}, std::chrono::May,
                                              std::chrono::day{14}};
 
+// Builds the checks' demo site into `dir`.
+void BuildSite(const std::string& dir);
 // The site's directory (its Konfig is there), with a trailing slash.
 const std::string& SiteRoot();
 std::string YearDir();

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <unistd.h>
 
@@ -30,6 +32,11 @@ namespace {
 std::vector<PackageCard> cardsOf(const std::string& yearDir, int numer, char state) {
     auto table = xb::Table::open(PackageCards::PathIn(yearDir, state == 'A'));
     return PackageCards::Read(*table, numer);
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The monthly cards of a package as raw records, sorted: what two closings must agree on.
@@ -112,6 +119,11 @@ TEST(DemoMonths, MonthlyCardsAreAFreshClosingOfTheDailyCards) {
     const fs::path copy = site.string() + "-copy";
     fs::remove_all(copy);
     fs::copy(site, copy, fs::copy_options::recursive);
+    // The copy's Konfig must name the copy's directories, not the site's.
+    std::string konfig = readAll(copy / "Konfig");
+    for (size_t at; (at = konfig.find(site.string() + "/")) != std::string::npos;)
+        konfig.replace(at, site.string().size(), copy.string());
+    std::ofstream(copy / "Konfig", std::ios::binary) << konfig;
     {
         demo::SiteSession clerk(copy.string() + "/", kYear);
         const std::string yearDir = clerk.session.YearDir;
@@ -135,4 +147,22 @@ TEST(DemoMonths, MonthlyCardsAreAFreshClosingOfTheDailyCards) {
         }
     }
     fs::remove_all(copy);
+    EXPECT_EQ(State(demo::GroupNumbers().back(), 1), 'A'); // the site itself untouched
+}
+
+// The same day gives the same site: the cards, the absences, the schedules and the months.
+TEST(DemoMonths, TwoBuildsGiveTheSameSite) {
+    const fs::path second = fs::path(SiteRoot()).parent_path().string() + "-again";
+    fs::remove_all(second);
+    BuildSite(second.string());
+    const std::string year = "BAZY_K/Rok" + std::to_string(kYear) + "/";
+    for (const char* table : {"KARTYDZ.DBF", "ARCHIWDZ.DBF", "PACZKI.DBF", "NAG_PACZ.DBF",
+                              "Harmon.dbf", "URLOPY.DBF", "ZWOLN.DBF", "Nag_UR.dbf"}) {
+        const std::string first = pathNoCase(SiteRoot() + year, table);
+        const std::string again = pathNoCase(second.string() + "/" + year, table);
+        ASSERT_TRUE(fs::exists(first)) << table;
+        EXPECT_GT(fs::file_size(first), 0u) << table;
+        EXPECT_TRUE(readAll(first) == readAll(again)) << table;
+    }
+    fs::remove_all(second);
 }
