@@ -112,8 +112,8 @@ public:
             for (int i = 0; i < parts; ++i)
                 lines.push_back({&bookings[static_cast<size_t>(i) % bookings.size()],
                                  i + 1 < parts ? piece : norm - piece * (parts - 1)});
-        } else if (bookings.size() > 1 && chance(12)) {
-            // A day split between orders, in half hours.
+        } else if (bookings.size() > 1 && norm >= 120 && chance(12)) {
+            // A day split between two orders at a whole hour.
             const int first = norm / 60 / 2 * 60;
             const Booking& second = bookings[1 + pick(bookings.size() - 1)];
             lines = {{&bookings.front(), first}, {&second, norm - first}};
