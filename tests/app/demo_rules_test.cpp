@@ -113,7 +113,7 @@ TEST(DemoMonths, SchedulesAndCardsBalanceInClosedMonths) {
 }
 
 // Opening a closed month and closing it again writes the very monthly cards the demo holds
-// (the archived month first comes back from the archive).
+// (the archived month first comes back from the archive); the previous month closes too.
 TEST(DemoMonths, MonthlyCardsAreAFreshClosingOfTheDailyCards) {
     const fs::path site = fs::path(SiteRoot()).parent_path();
     const fs::path copy = site.string() + "-copy";
@@ -144,6 +144,11 @@ TEST(DemoMonths, MonthlyCardsAreAFreshClosingOfTheDailyCards) {
                     << numer << " " << clerk.prompter.Last();
                 EXPECT_EQ(monthlyCards(yearDir, numer), stored) << numer;
             }
+            // The previous month is ready for the clerk to close: every card is there.
+            clerk.Select(group, 4);
+            EXPECT_TRUE(MonthClosing(clerk.session, clerk.data.Grupy(), clerk.prompter)
+                            .Run(xb::Date{kYear, 5, 14}))
+                << group << " " << clerk.prompter.Last();
         }
     }
     fs::remove_all(copy);
