@@ -15,6 +15,7 @@
 #include "MonthCommands.h"
 #include "MonthSchedule.h"
 #include "OvertimeCommands.h"
+#include "ReviewCommands.h"
 #include "ScheduleCommands.h"
 #include "StartProgram.h"
 #include "UsersStart.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         ewidor::AddScheduleCommands(window);
         ewidor::AddAbsenceCommands(window);
         ewidor::AddMonthCommands(window);
+        ewidor::AddReviewCommands(window);
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);

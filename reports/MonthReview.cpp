@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace ewidor {
@@ -93,6 +94,52 @@ std::vector<Bar> MonthReview::Bars(const GridCell& c, int norm, int height) {
     if (c.vacations > 0) bars.push_back({BarColour::Lime, true, scaled(c.vacations, height, n)});
     if (c.absences > 0) bars.push_back({BarColour::Fuchsia, false, scaled(c.absences, height, n)});
     return bars;
+}
+
+int MonthReview::Norm(const FHarmMca& schedule, int nrEw, const xb::Date& day, int month) {
+    if (day.month != month || !schedule.Present()) return 0;
+    const HarmEntry* entry = schedule.Find(nrEw);
+    return entry ? entry->day(day.day).minutes : 0;
+}
+
+std::string MonthReview::HoursText(int minutes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+ReviewTable MonthReview::Table(const MonthGrid& grid) {
+    ReviewTable table;
+    table.title = grid.caption;
+    table.columns = {"Nr ewid.", "Pracownik"};
+    for (const auto& day : grid.days)
+        table.columns.push_back(std::to_string(day.day));
+    table.columns.insert(table.columns.end(), {"Godz.", "Min."});
+    std::vector<long long> dayTotals(grid.days.size(), 0);
+    std::vector<bool> dayHasCard(grid.days.size(), false);
+    long long all = 0;
+    for (size_t row = 0; row < grid.rows.size(); ++row) {
+        std::vector<ReviewCell> cells{static_cast<long long>(grid.rows[row].nrEw),
+                                      grid.rows[row].name};
+        long long month = 0;
+        for (size_t col = 0; col < grid.days.size(); ++col) {
+            const GridCell& c = grid.cells[col][row];
+            cells.emplace_back(c.hasCard ? HoursText(c.totalWork) : std::string());
+            dayTotals[col] += c.totalWork;
+            dayHasCard[col] = dayHasCard[col] || c.hasCard;
+            month += c.totalWork;
+        }
+        cells.insert(cells.end(), {month / 60, month % 60});
+        all += month;
+        table.rows.push_back(std::move(cells));
+    }
+    std::vector<ReviewCell> totals{std::string("Razem"), std::string()};
+    for (size_t col = 0; col < dayTotals.size(); ++col)
+        totals.emplace_back(dayHasCard[col] ? HoursText(static_cast<int>(dayTotals[col]))
+                                            : std::string());
+    totals.insert(totals.end(), {all / 60, all % 60});
+    table.totals = std::move(totals);
+    return table;
 }
 
 std::string MonthReview::WeekdayName(const xb::Date& day) {

@@ -3,8 +3,10 @@
 // month's package, one column per day, each cell the day's hour classes in minutes, and
 // the bars a cell is drawn with. Read once when the grid opens; opening a cell re-reads
 // its card, since another desktop may have deleted or archived it since.
+#include "FHarmMca.h"
 #include "Field.h"
 #include "Prompter.h"
+#include "ReviewTable.h"
 #include "Session.h"
 #include "WaitIndicator.h"
 
@@ -65,6 +67,15 @@ public:
     // The bars of a day cell in drawing order; `norm` is the employee's norm of the day
     // from the month schedule (0 or none: 480 minutes), `height` the cell's in pixels.
     static std::vector<Bar> Bars(const GridCell& cell, int norm, int height);
+    // The norm a day cell's bars are scaled to: the employee's norm of the day from the
+    // month schedule of `month`; 0 (the default applies) without schedules, without an
+    // entry, or for a day of another month (a settlement day past the 1st).
+    static int Norm(const FHarmMca& schedule, int nrEw, const xb::Date& day, int month);
+    // The grid as a table for export: number, name, each day's total work as "h:mm",
+    // the employee's month as hours and minutes; the totals row sums every column (a day
+    // without any card stays empty, as in the grid).
+    static ReviewTable Table(const MonthGrid& grid);
+    static std::string HoursText(int minutes);
     // The warning for a cell without a card.
     static std::string NoCardWarning(const std::string& name, const xb::Date& day,
                                      const std::string& monthLabel);

@@ -127,6 +127,12 @@ std::string PeriodSums::Title(const xb::Date& from, const xb::Date& to) {
     return "za okres od dnia " + LongDay(from) + " r. do dnia " + LongDay(to) + " r.";
 }
 
+std::pair<xb::Date, xb::Date> PeriodSums::DefaultPeriod(int year, const xb::Date& today) {
+    xb::Date from{year, today.month, 1};
+    xb::Date to = today.year == year ? today : xb::Date{year, 12, 31};
+    return {from, to};
+}
+
 DepartmentFilter PeriodSums::Departments(const xb::Date& from, const xb::Date& to) {
     if (from.month <= 4 && to.month <= 4) return DepartmentFilter::YearStart;
     if (from.month >= 5 && to.month >= 5) return DepartmentFilter::YearEnd;
@@ -143,6 +149,30 @@ std::string PeriodSums::FreeName(const std::string& dir, const std::string& pref
                     dir);
 }
 
+std::vector<xb::Record> PeriodSums::CopyPeriod(const Session& session, WaitIndicator* wait,
+                                               const std::string& path, xb::Date from, xb::Date to,
+                                               int copyPoints) {
+    TableDef def = TableCatalogue().site("KARTYDZ");
+    def.fileName = std::filesystem::path(path).filename().string();
+    def.tags.clear(); // a working table is read in full, never sought
+    TableFactory::Create(def, inDir(std::filesystem::path(path).parent_path().string(), ""));
+    auto target = xb::Table::open(path);
+    std::vector<xb::Record> copied;
+    MonthCount months = countMonths(session.MonthStates, from, to);
+    step(wait, kStartPoints);
+    int archivePoints = static_cast<int>(std::lround(double(copyPoints) * months.archived /
+                                                     std::max(1, months.archived + months.others)));
+    if (months.archived > 0)
+        copyCards(CardTable::PathIn(session.YearDir, true), *target, session, from, to, true,
+                  copied);
+    step(wait, archivePoints);
+    if (months.others > 0)
+        copyCards(CardTable::PathIn(session.YearDir, false), *target, session, from, to, false,
+                  copied);
+    step(wait, copyPoints - archivePoints);
+    return copied;
+}
+
 std::optional<PeriodResult> PeriodSums::Compute(const Session& session, Prompter& prompter,
                                                 WaitIndicator* wait, xb::Date from, xb::Date to) {
     if (!Access::SignedIn(session, prompter)) return std::nullopt;
@@ -154,34 +184,15 @@ std::optional<PeriodResult> PeriodSums::Compute(const Session& session, Prompter
     result.PeriodTitle = Title(from, to);
     const std::string sumPath = inDir(session.YearDir, result.PeriodSumTable);
     const std::string loadPath = inDir(session.YearDir, result.PeriodLoadTable);
-
-    TableDef def = TableCatalogue().site("KARTYDZ");
-    def.fileName = result.PeriodSumTable;
-    def.tags.clear(); // a working table is read in full, never sought
     try {
-        TableFactory::Create(def, inDir(session.YearDir, ""));
-        auto sums = xb::Table::open(sumPath);
-        std::vector<xb::Record> copied;
-        MonthCount months = countMonths(session.MonthStates, from, to);
-        step(wait, kStartPoints);
-        int archivePoints = static_cast<int>(std::lround(
-            double(kCopyPoints) * months.archived / std::max(1, months.archived + months.others)));
-        if (months.archived > 0)
-            copyCards(CardTable::PathIn(session.YearDir, true), *sums, session, from, to, true,
-                      copied);
-        step(wait, archivePoints);
-        if (months.others > 0)
-            copyCards(CardTable::PathIn(session.YearDir, false), *sums, session, from, to, false,
-                      copied);
-        step(wait, kCopyPoints - archivePoints);
+        std::vector<xb::Record> copied = CopyPeriod(session, wait, sumPath, from, to, kCopyPoints);
         if (copied.empty()) {
-            sums.reset();
             std::filesystem::remove(sumPath);
             if (wait) wait->Close();
             prompter.ShowMessage(kNoCardsTitle, kNoCardsText);
             return std::nullopt;
         }
-        writeLoads(loadPath, sums->schema(), copied);
+        writeLoads(loadPath, copied.front().schema(), copied);
         step(wait, kLoadPoints);
         step(wait, kClosePoints);
         return result;

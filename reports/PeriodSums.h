@@ -13,8 +13,11 @@
 #include "Session.h"
 #include "WaitIndicator.h"
 
+#include "Record.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ewidor {
@@ -52,6 +55,17 @@ public:
     // Nothing found: the message above, nothing left in YearDir, no result.
     static std::optional<PeriodResult> Compute(const Session& session, Prompter& prompter,
                                                WaitIndicator* wait, xb::Date from, xb::Date to);
+
+    // Creates the working table `path` with the layout of KARTYDZ and appends every card
+    // (main and supplementary) of the group and period: archived months from ARCHIWDZ, the
+    // others from KARTYDZ. The wait box advances 5 points, then `copyPoints` split between
+    // the two sources by their months. Returns the rows written, in the table's layout.
+    static std::vector<xb::Record> CopyPeriod(const Session& session, WaitIndicator* wait,
+                                              const std::string& path, xb::Date from, xb::Date to,
+                                              int copyPoints);
+    // The period a window offers first: the first day of today's month in `year`, to today
+    // when today lies in `year`, else to 31 December.
+    static std::pair<xb::Date, xb::Date> DefaultPeriod(int year, const xb::Date& today);
 
     // Whether a card's package number belongs to `group` (the decoded group of NUMER).
     static bool InGroup(int numer, int group);
