@@ -5,6 +5,7 @@
 #include "CardTable.h"
 #include "DayTexts.h"
 #include "Error.h"
+#include "PackageNumber.h"
 #include "Paths.h"
 #include "Table.h"
 #include "TableCatalogue.h"
@@ -27,8 +28,20 @@ std::string inDir(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-int packageMonth(int numer) {
-    return (numer % 100) % 20;
+// The stored form of NUMER of the group's packages read from this source (archived months
+// from the archive, the others from the current table). Every month of the year counts: with
+// a settlement day past the 1st a package holds days of the next month. Comparing these
+// bytes first spares building a record for each of the other groups' cards.
+std::vector<std::string> packageBytes(const xb::Schema& schema, const Session& session,
+                                      bool fromArchive) {
+    const xb::FieldDef numer = schema.field(schema.require("NUMER"));
+    std::vector<std::string> bytes;
+    for (int month = 1; month <= 12; ++month)
+        if ((session.MonthStates.at(month) == MonthStates::kArchived) == fromArchive)
+            bytes.push_back(xb::codec::encode(
+                numer, static_cast<double>(PackageNumber::Encode(session.GroupNumber, month)),
+                schema.codePage()));
+    return bytes;
 }
 
 // Appends to `target` the cards of `source` that belong to the group, lie in the period
@@ -41,16 +54,20 @@ void copyCards(const std::string& sourcePath, xb::Table& target, const Session& 
     auto source = xb::Table::open(sourcePath, options);
     const auto& schema = source->schemaPtr();
     const int length = schema->recordLength();
+    const size_t numerOffset = schema->field(schema->require("NUMER")).offset;
+    const std::vector<std::string> packages = packageBytes(*schema, session, fromArchive);
+    auto ofGroup = [&](const char* bytes) {
+        for (const auto& p : packages)
+            if (p.compare(0, p.size(), bytes + numerOffset, p.size()) == 0) return true;
+        return false;
+    };
     std::vector<xb::Record> batch;
     source->scan([&](uint32_t, const char* bytes) {
-        if (bytes[0] == '*') return true;
+        if (bytes[0] == '*' || !ofGroup(bytes)) return true;
         xb::Record card(schema, std::string(bytes, static_cast<size_t>(length)));
         int numer = static_cast<int>(card.number("NUMER"));
         xb::Date day = card.date("Z_DNIA");
         if (!PeriodSums::InGroup(numer, session.GroupNumber) || day < from || day > to) return true;
-        int month = packageMonth(numer);
-        if (month < 1 || month > 12) return true;
-        if ((session.MonthStates.at(month) == MonthStates::kArchived) != fromArchive) return true;
         xb::Record row = target.blankRecord();
         for (const auto& field : target.schema().fields())
             if (schema->indexOf(field.name) >= 0) row.set(field.name, card.value(field.name));

@@ -260,9 +260,10 @@ void TDiagramKart::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
-void TDiagramKart::closeEvent(QCloseEvent* event) {
+// However the grid ends (Koniec, Escape, the title bar), its card view goes with it.
+void TDiagramKart::done(int result) {
     view_->close();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 bool TDiagramKart::eventFilter(QObject* watched, QEvent* event) {
@@ -333,7 +334,6 @@ void TDiagramKart::updateMoves() {
 // The card went away on another desktop: the grid no longer tells the truth.
 void TDiagramKart::gone() {
     prompter_.ShowMessage(CardView::kGoneTitle, CardView::GoneText());
-    view_->close();
     reject();
 }
 

@@ -145,6 +145,10 @@ private slots:
         QCOMPARE(view->Panel1->EtNazwisko->text(), QString("Lis Ewa"));
         QCOMPARE(view->Linie->item(0, 1)->text(), QString("Lakiernia"));
         QVERIFY(shown.prompter.entries().empty());
+        // Escape ends the grid, and the view with it.
+        key(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!view->isVisible());
     }
 
     void theSupplementaryCardsOfTheDayOpenFromTheView() {
