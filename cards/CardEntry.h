@@ -81,6 +81,7 @@ struct CardEntryContext {
     ClassSwitches switches;
     bool jestMacierzysteZlecenie = false;
     bool departmentListEnabled = true; // fixed departments off
+    bool yearSplit = true;             // KwiecienKoncemRoku: cost centres valid by season
     // The emergency-overtime mode: time off on a card is mirrored in the vacations, each new
     // mirror record numbered by nextVacationId (the URLOPY counter).
     bool emergencyMode = false;

@@ -4,6 +4,7 @@
 #include "CardLayout.h"
 #include "TDBGodzMinRozdzNowy.h"
 
+#include <QCompleter>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,7 +75,48 @@ CardLines::CardLines(xb::Record& card, const CardMode& mode, const CardReference
     }
 }
 
+void CardLines::SetChoices(const LineChoices& choices) {
+    if (choices == shownChoices_) return;
+    shownChoices_ = choices;
+    for (int line = 0; line < CardLayout::kLines; ++line) {
+        attachList(StKoszt[static_cast<size_t>(line)], choices.costCentres,
+                   CardLayout::LineField("ST_KOSZT", line));
+        attachList(Oddzial[static_cast<size_t>(line)], choices.departments,
+                   CardLayout::LineField("ODDZIAL", line));
+    }
+}
+
+void CardLines::attachList(QLineEdit* edit, const std::vector<LineChoice>& choices,
+                           const std::string& field) {
+    QStringList texts;
+    for (const LineChoice& c : choices)
+        texts << QString::fromStdString(c.text);
+    if (auto* old = edit->completer()) old->deleteLater();
+    auto* completer = new QCompleter(texts, edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    edit->setCompleter(completer);
+    // The list shows "code - name"; the field and the card keep the code.
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
+            [this, edit, field](const QString& text) {
+                const QString code = text.section(QStringLiteral(" - "), 0, 0).trimmed();
+                edit->setText(code);
+                card_.set(field, code.toStdString());
+            });
+    edit->installEventFilter(this);
+}
+
 bool CardLines::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && edit->completer() && !edit->isReadOnly() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F4 ||
+            (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
+            edit->completer()->setCompletionPrefix(QString());
+            edit->completer()->complete();
+            return true;
+        }
+    }
     for (int line = 0; line < CardLayout::kLines; ++line) {
         if (watched != NrZlec[static_cast<size_t>(line)] ||
             NrZlec[static_cast<size_t>(line)]->isReadOnly())

@@ -61,6 +61,9 @@ public:
     // The fields in entry order, line by line.
     std::vector<QWidget*> EntryOrder() const;
 
+    // The lists the cost-centre and department fields offer while typing, or all of them on
+    // F4 or Alt+Down: "code - name"; a choice puts its code in the field.
+    void SetChoices(const LineChoices& choices);
     // Sets a line's order (0 for none) and shows its number.
     void SetOrder(int line, int orderId);
     // The order of a line after its cost centre was chosen (see LineOrderFor): cleared, or
@@ -80,11 +83,14 @@ protected:
 private:
     QLineEdit* codeEdit(std::array<QLineEdit*, 6>& set, const char* name, int line, int width,
                         const char* field);
+    void attachList(QLineEdit* edit, const std::vector<LineChoice>& choices,
+                    const std::string& field);
 
     xb::Record& card_;
     const CardReferences& references_;
     std::vector<std::unique_ptr<RecordFieldPair>> bindings_;
     std::array<QString, 6> shownCostCentre_; // as last shown or chosen, per line
+    LineChoices shownChoices_;
 };
 
 } // namespace ewidor

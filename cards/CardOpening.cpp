@@ -106,6 +106,7 @@ CardEntryContext EntryContextOf(const Session& s, int numer) {
                   st.MoznaEdytowacSetki};
     c.jestMacierzysteZlecenie = st.JestMacierzysteZlecenie;
     c.departmentListEnabled = !s.params.StaleOddzialy;
+    c.yearSplit = st.KwiecienKoncemRoku;
     return c;
 }
 

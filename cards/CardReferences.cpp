@@ -4,6 +4,9 @@
 #include "Error.h"
 #include "Paths.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace ewidor {
 namespace {
 
@@ -34,9 +37,26 @@ void CardReferences::Load(const std::string& yearDir, int month) {
     orderIds_.clear();
     mapa_.clear();
     absenceTargets_.clear();
+    departments_.clear();
     eachRecord(yearDir, "STAKOSZ.DBF", false, [&](const xb::Record& r) {
-        AddCostCentre({r.text("KOD"), r.logical("CZY_ZLEC"), r.logical("POZA_ZLEC"),
-                       r.text("KTORA_CYF"), r.text("CYFRY")});
+        CostCentreRules c{r.text("KOD"), r.logical("CZY_ZLEC"), r.logical("POZA_ZLEC"),
+                          r.text("KTORA_CYF"), r.text("CYFRY")};
+        c.name = r.text("NAZWA");
+        const xb::Schema& schema = r.schema();
+        for (int i = 0; i < schema.fieldCount(); ++i) {
+            const std::string& field = schema.field(i).name;
+            if (field.rfind("GRUPA_", 0) == 0 && r.logical(field))
+                c.categories.insert(std::atoi(field.c_str() + 6));
+            else if (field == "POCZ_ROKU")
+                c.poczRoku = r.logical(field);
+            else if (field == "KONC_ROKU")
+                c.koncRoku = r.logical(field);
+        }
+        AddCostCentre(std::move(c));
+    });
+    eachRecord(yearDir, "Oddzialy.dbf", true, [&](const xb::Record& r) {
+        AddDepartment(r.text("NR_ODDZ"), r.text("NAZWA_ODDZ"), r.logical("POCZ_ROKU"),
+                      r.logical("KONC_ROKU"));
     });
     eachRecord(yearDir, "KATZLEC.DBF", false, [&](const xb::Record& r) {
         AddOrder(static_cast<int>(r.number("ID_ZL")), r.text("NR_ZLEC"));
@@ -58,6 +78,32 @@ const CostCentreRules* CardReferences::CostCentre(const std::string& code) const
     if (it == costCentres_.end() || it->first.compare(0, prefix.size(), prefix) != 0)
         return nullptr;
     return &it->second;
+}
+
+std::vector<LineChoice> CardReferences::CostCentreChoices(int category, int month,
+                                                          bool yearSplit) const {
+    std::vector<LineChoice> out; // the map keeps them ordered by code
+    for (const auto& [code, c] : costCentres_) {
+        if (!c.categories.count(category)) continue;
+        if (yearSplit && !(month <= 4 ? c.poczRoku : c.koncRoku)) continue;
+        out.push_back({code, code + " - " + c.name});
+    }
+    return out;
+}
+
+std::vector<LineChoice> CardReferences::DepartmentChoices(int month) const {
+    std::vector<LineChoice> out;
+    for (const Department& d : departments_)
+        if (month <= 4 ? d.poczRoku : d.koncRoku)
+            out.push_back({d.number, d.number + " - " + d.name});
+    std::sort(out.begin(), out.end(),
+              [](const LineChoice& a, const LineChoice& b) { return a.code < b.code; });
+    return out;
+}
+
+void CardReferences::AddDepartment(const std::string& number, const std::string& name,
+                                   bool poczRoku, bool koncRoku) {
+    departments_.push_back({number, name, poczRoku, koncRoku});
 }
 
 void CardReferences::AddOrder(int id, const std::string& number) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace ewidor {
 
@@ -16,6 +17,15 @@ struct CostCentreRules {
     std::string code;
     bool czyZlec = false, pozaZlec = false;
     std::string ktoraCyf, cyfry;
+    std::string name;
+    std::set<int> categories;              // n of every GRUPA_n set: who may work there
+    bool poczRoku = true, koncRoku = true; // valid January to April, May to December
+};
+
+// One line of a card's choice lists: the code the line keeps and the text the list shows.
+struct LineChoice {
+    std::string code, text; // text: code + " - " + name
+    bool operator==(const LineChoice&) const = default;
 };
 
 class CardReferences {
@@ -37,9 +47,17 @@ public:
     // NAZ_POLA of a vacation code, empty when unknown.
     std::string AbsenceTarget(const std::string& code) const;
 
+    // The cost-centre list of a line for an employee of `category`, ordered by code; with
+    // the year split after April only those valid in the month's part of the year.
+    std::vector<LineChoice> CostCentreChoices(int category, int month, bool yearSplit) const;
+    // The department list (Oddzialy of the year, when it has one), valid in the month.
+    std::vector<LineChoice> DepartmentChoices(int month) const;
+
     // For tests and bulk writers that build the data themselves.
     void AddCostCentre(CostCentreRules rules) { costCentres_[rules.code] = std::move(rules); }
     void AddOrder(int id, const std::string& number);
+    void AddDepartment(const std::string& number, const std::string& name, bool poczRoku,
+                       bool koncRoku);
 
 private:
     std::map<std::string, CostCentreRules> costCentres_;
@@ -48,6 +66,11 @@ private:
     bool mapaPresent_ = false;
     std::set<std::tuple<std::string, std::string, std::string>> mapa_;
     std::map<std::string, std::string> absenceTargets_;
+    struct Department {
+        std::string number, name;
+        bool poczRoku, koncRoku;
+    };
+    std::vector<Department> departments_;
 };
 
 } // namespace ewidor

@@ -2,6 +2,12 @@
 
 namespace ewidor {
 
+LineChoices LineChoicesFor(const CardEntry& entry, int category) {
+    const CardEntryContext& c = entry.context();
+    return {entry.references().CostCentreChoices(category, c.month, c.yearSplit),
+            entry.references().DepartmentChoices(c.month)};
+}
+
 LineOrderStep LineOrderFor(const CardReferences& references, const std::string& costCentre,
                            int lineOrder, int homeOrder, bool homeOrders) {
     LineOrderStep step;

@@ -1,14 +1,17 @@
 #pragma once
-// What choosing a cost centre on a card line does to the line's order: a cost centre that
-// takes no orders clears it; one that does opens the order picker with its rules and the
-// line's order (or, when the line has none and the site books home orders, the employee's
-// home order). The card windows ask the picker; the decisions live here.
+// What a card line offers and does: the cost-centre list of the employee's category and the
+// department list, both valid in the month; and, when a cost centre is chosen, the line's
+// order: a cost centre that takes no orders clears it, one that does opens the order picker
+// with its rules and the line's order (or, when the line has none and the site books home
+// orders, the employee's home order). The card windows ask; the decisions live here.
+#include "CardEntry.h"
 #include "CardReferences.h"
 #include "OrderPicker.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ewidor {
 
@@ -19,6 +22,13 @@ struct LineOrderStep {
     bool clear = false;                   // the order becomes 0 without asking
     std::optional<OrderPickRequest> pick; // ask the picker with this request
 };
+
+// The cost-centre and department lists of a card's lines for an employee of `category`.
+struct LineChoices {
+    std::vector<LineChoice> costCentres, departments;
+    bool operator==(const LineChoices&) const = default;
+};
+LineChoices LineChoicesFor(const CardEntry& entry, int category);
 
 // Nothing to do for an empty or unknown cost centre.
 LineOrderStep LineOrderFor(const CardReferences& references, const std::string& costCentre,

@@ -332,6 +332,7 @@ void TKartaDzienna::showCard() {
 void TKartaDzienna::setEditable(bool on) {
     const CardEmployee* who = employee();
     lines_->SetEditable(on, who && who->category.jednoSk, entry_.context().departmentListEnabled);
+    if (on && who) lines_->SetChoices(LineChoicesFor(entry_, who->status));
     ClassEditability e;
     if (on && who)
         e = HourClassification::Editability(entry_.DayFacts(who->nrEw, card_.date("Z_DNIA")),

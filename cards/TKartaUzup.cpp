@@ -127,6 +127,8 @@ void TKartaUzup::showCard() {
               : QString());
     Linie->Show();
     Linie->SetEditable(editingMode(mode_), false, entry_.Entry().context().departmentListEnabled);
+    if (editingMode(mode_))
+        Linie->SetChoices(LineChoicesFor(entry_.Entry(), entry_.Employee().status));
     updateActions();
 }
 

@@ -473,5 +473,49 @@ TEST(CardEntryNewCard, StartsWithTheDaysNormOnTheHomeCostCentre) {
     EXPECT_EQ(r.text("ODDZIAL"), "O01");
 }
 
+
+// The lists of a card line: cost centres of the employee's category, ordered by code and,
+// with the year split after April, valid in the month's part of the year; departments valid
+// in the month.
+TEST(CardLineLists, CostCentresOfTheCategoryAndSeasonDepartmentsOfTheSeason) {
+    test::Fixture fx;
+    const std::string dir = fx.yearDir(2026);
+    auto centre = [](const char* kod, const char* name, bool g1, bool g2, bool pocz, bool konc) {
+        return test::Row{{"KOD", kod},    {"NAZWA", name},     {"GRUPA_1", g1},
+                         {"GRUPA_2", g2}, {"POCZ_ROKU", pocz}, {"KONC_ROKU", konc}};
+    };
+    fx.table("STAKOSZ", dir,
+             {centre("50100", "Walcownia", true, false, true, true),
+              centre("50200", "Kuźnia", true, true, false, true),
+              centre("50300", "Biuro", false, true, true, true),
+              centre("40000", "Magazyn", true, false, true, false)});
+    fx.table("KATZLEC", dir);
+    fx.table(
+        "Oddzialy", dir,
+        {{{"NR_ODDZ", "O02"}, {"NAZWA_ODDZ", "Drugi"}, {"POCZ_ROKU", true}, {"KONC_ROKU", true}},
+         {{"NR_ODDZ", "O01"},
+          {"NAZWA_ODDZ", "Pierwszy"},
+          {"POCZ_ROKU", false},
+          {"KONC_ROKU", true}}});
+    CardReferences references;
+    references.Load(dir, 3);
+    auto codes = [](const std::vector<LineChoice>& list) {
+        std::vector<std::string> out;
+        for (const LineChoice& c : list)
+            out.push_back(c.code);
+        return out;
+    };
+    using Codes = std::vector<std::string>;
+    EXPECT_EQ(
+        references.CostCentreChoices(1, 3, true),
+        (std::vector<LineChoice>{{"40000", "40000 - Magazyn"}, {"50100", "50100 - Walcownia"}}));
+    EXPECT_EQ(codes(references.CostCentreChoices(1, 6, true)), (Codes{"50100", "50200"}));
+    EXPECT_EQ(codes(references.CostCentreChoices(1, 3, false)), (Codes{"40000", "50100", "50200"}));
+    EXPECT_EQ(codes(references.CostCentreChoices(2, 3, true)), (Codes{"50300"}));
+    EXPECT_TRUE(references.CostCentreChoices(3, 3, true).empty());
+    EXPECT_EQ(references.DepartmentChoices(3), (std::vector<LineChoice>{{"O02", "O02 - Drugi"}}));
+    EXPECT_EQ(codes(references.DepartmentChoices(6)), (Codes{"O01", "O02"}));
+}
+
 } // namespace
 } // namespace ewidor

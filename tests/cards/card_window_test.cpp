@@ -12,7 +12,9 @@
 #include "TKartaDzienna.h"
 #include "TKartaUzup.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +137,39 @@ private slots:
         key(&w, Qt::Key_Tab);
         QCOMPARE(asked.size(), size_t(3));
         QCOMPARE(w.Shown().number("ZL_ID2"), 0.0);
+    }
+
+    // F4 in a cost-centre field lists the cost centres of the employee's category; the
+    // keyboard picks one and the line keeps its code.
+    void aLineListsTheCostCentresOfTheCategory() {
+        CardEntrySite site;
+        CostCentreRules office{"54000", false, false, "0", ""};
+        office.name = "Biuro";
+        office.categories = {site.kowalski.status};
+        site.references.AddCostCentre(office);
+        CostCentreRules other{"52100", true, true, "1", "9"};
+        other.name = "Suwnice";
+        other.categories = {site.kowalski.status + 1};
+        site.references.AddCostCentre(other);
+        ScriptedPrompter prompter;
+        TKartaDzienna w(
+            *site.entry, *site.cards,
+            CardWindowSetup{"Karta dzienna: Grupa 17 - Marzec 2026 r.", site.staff(), true, false},
+            prompter);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        newCardForKowalski(w);
+        w.StKoszt[1]->setFocus();
+        QTest::keyClick(w.StKoszt[1], Qt::Key_F4);
+        QCompleter* list = w.StKoszt[1]->completer();
+        QVERIFY(list);
+        QTRY_VERIFY(list->popup()->isVisible());
+        QCOMPARE(list->completionCount(), 1); // 52100 belongs to another category
+        QCOMPARE(list->currentCompletion(), QString("54000 - Biuro"));
+        QTest::keyClick(list->popup(), Qt::Key_Down);
+        QTest::keyClick(list->popup(), Qt::Key_Return);
+        QCOMPARE(w.StKoszt[1]->text(), QString("54000"));
+        QCOMPARE(QString::fromStdString(w.Shown().text("ST_KOSZT1")), QString("54000"));
     }
 
     void aRefusedSaveKeepsTheCardAndFocusesTheLine() {
