@@ -362,17 +362,26 @@ TEST(CardEntryDesktops, TheSecondEditorOfACardGetsTheLockConflict) {
     other->CancelEdit();
 }
 
-TEST(CardEntryDesktops, ACardSavedAfterAnotherDesktopClosedTheMonthIsRefused) {
+// Kowalski's saved 8-hour card of 2 March, opened for editing and split into 7 + 1 hours.
+struct EditedCard {
     CardEntrySite site;
     ScriptedPrompter prompter;
     ClassBounds bounds;
-    xb::Record r = site.card(site.kowalski, 2, 8 * H);
-    ASSERT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
     uint32_t recno = 0;
-    ASSERT_TRUE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, recno));
-    xb::Record edited = site.cards->MainCard(101, {2026, 3, 2})->record;
-    CardEntrySite::setLine(edited, 0, 7 * H, "54000");
-    CardEntrySite::setLine(edited, 1, 1 * H, "54000");
+    xb::Record edited;
+    EditedCard() {
+        xb::Record r = site.card(site.kowalski, 2, 8 * H);
+        EXPECT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
+        EXPECT_TRUE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, recno));
+        edited = site.cards->MainCard(101, {2026, 3, 2})->record;
+        CardEntrySite::setLine(edited, 0, 7 * H, "54000");
+        CardEntrySite::setLine(edited, 1, 1 * H, "54000");
+    }
+};
+
+TEST(CardEntryDesktops, ACardSavedAfterAnotherDesktopClosedTheMonthIsRefused) {
+    EditedCard card;
+    auto& [site, prompter, bounds, recno, edited] = card;
 
     site.closeMonth('Z'); // another desktop closes March meanwhile
     SaveOutcome out = site.entry->Save(edited, recno, &site.kowalski, bounds, prompter);
@@ -401,16 +410,8 @@ TEST(CardEntryDesktops, ACardSavedAfterAnotherDesktopClosedTheMonthIsRefused) {
 // save waits a moment, then says so and stays in edit, so the clerk loses nothing and saves
 // again once the header is free.
 TEST(CardEntryDesktops, ASaveWhileAnotherDesktopHoldsTheHeaderStaysInEdit) {
-    CardEntrySite site;
-    ScriptedPrompter prompter;
-    ClassBounds bounds;
-    xb::Record r = site.card(site.kowalski, 2, 8 * H);
-    ASSERT_TRUE(site.entry->Save(r, 0, &site.kowalski, bounds, prompter).saved);
-    uint32_t recno = 0;
-    ASSERT_TRUE(site.entry->BeginEdit(101, {2026, 3, 2}, prompter, recno));
-    xb::Record edited = site.cards->MainCard(101, {2026, 3, 2})->record;
-    CardEntrySite::setLine(edited, 0, 7 * H, "54000");
-    CardEntrySite::setLine(edited, 1, 1 * H, "54000");
+    EditedCard card;
+    auto& [site, prompter, bounds, recno, edited] = card;
     {
         testsupport::ReadyChild other(CARD_HOLDER, {"--header", site.dir, std::to_string(kNumer)});
         ASSERT_TRUE(other.ready());
@@ -472,7 +473,6 @@ TEST(CardEntryNewCard, StartsWithTheDaysNormOnTheHomeCostCentre) {
     EXPECT_EQ(r.text("ST_KOSZT"), "54000");
     EXPECT_EQ(r.text("ODDZIAL"), "O01");
 }
-
 
 // The lists of a card line: cost centres of the employee's category, ordered by code and,
 // with the year split after April, valid in the month's part of the year; departments valid
