@@ -28,20 +28,35 @@ std::string inDir(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// The stored form of NUMER of the group's packages read from this source (archived months
-// from the archive, the others from the current table). Every month of the year counts: with
-// a settlement day past the 1st a package holds days of the next month. Comparing these
-// bytes first spares building a record for each of the other groups' cards.
+// The stored form of NUMER of the group's packages that may hold days of the period and are
+// read from this source (archived months from the archive, the others from the current
+// table). With a settlement day past the 1st a package holds days of the next month, so the
+// month before the period counts too. Comparing these bytes first spares building a record
+// for each of the year's other cards.
 std::vector<std::string> packageBytes(const xb::Schema& schema, const Session& session,
-                                      bool fromArchive) {
+                                      const xb::Date& from, const xb::Date& to, bool fromArchive) {
     const xb::FieldDef numer = schema.field(schema.require("NUMER"));
     std::vector<std::string> bytes;
-    for (int month = 1; month <= 12; ++month)
+    for (int month = std::max(1, from.month - 1); month <= to.month; ++month)
         if ((session.MonthStates.at(month) == MonthStates::kArchived) == fromArchive)
             bytes.push_back(xb::codec::encode(
                 numer, static_cast<double>(PackageNumber::Encode(session.GroupNumber, month)),
                 schema.codePage()));
     return bytes;
+}
+
+// Whether records of one table are records of the other byte for byte.
+bool sameRecords(const xb::Schema& a, const xb::Schema& b) {
+    if (a.fieldCount() != b.fieldCount() || a.recordLength() != b.recordLength() ||
+        &a.codePage() != &b.codePage())
+        return false;
+    for (int i = 0; i < a.fieldCount(); ++i) {
+        const xb::FieldDef &f = a.field(i), &g = b.field(i);
+        if (f.name != g.name || f.type != g.type || f.length != g.length ||
+            f.decimals != g.decimals || f.offset != g.offset)
+            return false;
+    }
+    return true;
 }
 
 // Appends to `target` the cards of `source` that belong to the group, lie in the period
@@ -55,7 +70,8 @@ void copyCards(const std::string& sourcePath, xb::Table& target, const Session& 
     const auto& schema = source->schemaPtr();
     const int length = schema->recordLength();
     const size_t numerOffset = schema->field(schema->require("NUMER")).offset;
-    const std::vector<std::string> packages = packageBytes(*schema, session, fromArchive);
+    const std::vector<std::string> packages = packageBytes(*schema, session, from, to, fromArchive);
+    const bool sameLayout = sameRecords(*schema, target.schema());
     auto ofGroup = [&](const char* bytes) {
         for (const auto& p : packages)
             if (p.compare(0, p.size(), bytes + numerOffset, p.size()) == 0) return true;
@@ -68,6 +84,10 @@ void copyCards(const std::string& sourcePath, xb::Table& target, const Session& 
         int numer = static_cast<int>(card.number("NUMER"));
         xb::Date day = card.date("Z_DNIA");
         if (!PeriodSums::InGroup(numer, session.GroupNumber) || day < from || day > to) return true;
+        if (sameLayout) {
+            batch.emplace_back(target.schemaPtr(), card.bytes());
+            return true;
+        }
         xb::Record row = target.blankRecord();
         for (const auto& field : target.schema().fields())
             if (schema->indexOf(field.name) >= 0) row.set(field.name, card.value(field.name));
