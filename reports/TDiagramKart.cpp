@@ -131,6 +131,7 @@ TDiagramKart::TDiagramKart(MonthGrid grid, GridSetup setup, Prompter& prompter, 
     Siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Siatka->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Siatka->installEventFilter(this);
+    Siatka->viewport()->installEventFilter(this); // the columns follow the grid's width
     fill();
 
     PanelOstrzez = new QLabel(this);
@@ -187,12 +188,14 @@ void TDiagramKart::fill() {
     corner->setForeground(Qt::blue);
     Siatka->setHorizontalHeaderItem(0, corner);
     const QLocale locale;
+    QFont dayFont = bold; // a smaller face, so "niedz." fits a day column
+    dayFont.setPointSizeF(bold.pointSizeF() * 0.85);
     for (size_t i = 0; i < grid_.days.size(); ++i) {
         const xb::Date& d = grid_.days[i];
         QDate date(d.year, d.month, d.day);
         auto* header = new QTableWidgetItem(QString::number(d.day) + "\n" +
                                             locale.dayName(date.dayOfWeek(), QLocale::ShortFormat));
-        header->setFont(bold);
+        header->setFont(dayFont);
         if (sundayOrHoliday(d, setup_.holidays))
             header->setForeground(Qt::red);
         else if (date.dayOfWeek() == 6)
@@ -255,11 +258,6 @@ void TDiagramKart::fitColumns() {
         Siatka->setColumnWidth(c, day);
 }
 
-void TDiagramKart::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    fitColumns();
-}
-
 // However the grid ends (Koniec, Escape, the title bar), its card view goes with it.
 void TDiagramKart::done(int result) {
     view_->close();
@@ -267,6 +265,7 @@ void TDiagramKart::done(int result) {
 }
 
 bool TDiagramKart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Siatka->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (watched == Siatka && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
