@@ -20,6 +20,9 @@ using review::q;
 
 namespace {
 
+// The row of the paid and unpaid excused absences, below every other class.
+constexpr int kExcusedRow = 20;
+
 QLabel* named(QWidget* parent, const std::string& name, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(q(name));
@@ -46,9 +49,10 @@ TPrzegKarty::TPrzegKarty(const LineNames& names, std::string source, bool emerge
     EtWTym = named(this, "EtWTym", q(CardView::OvertimeHeading(emergencyMode_)));
     EtUsprawiedliwione =
         named(this, "EtUsprawiedliwione", QStringLiteral("Nieobecności usprawiedliwionej : "));
+    // Each heading stands on the row before the classes it introduces.
     auto* classGrid = static_cast<QGridLayout*>(classes->layout());
-    classGrid->addWidget(EtWTym, classGrid->rowCount(), 0);
-    classGrid->addWidget(EtUsprawiedliwione, classGrid->rowCount(), 0);
+    classGrid->addWidget(EtWTym, 3, 0, 1, 2);
+    classGrid->addWidget(EtUsprawiedliwione, kExcusedRow - 1, 0, 1, 2);
 
     const std::vector<ViewClass> emergency = CardView::ClassLayout(true);
     PanelNadl = classPanel({emergency.begin(), emergency.begin() + 4}, "PanelNadl", 2);
@@ -120,7 +124,9 @@ QFrame* TPrzegKarty::classPanel(const std::vector<ViewClass>& classes, const cha
     for (const ViewClass& c : classes) {
         auto* caption = named(panel, "Et" + c.name, q(c.label));
         auto* value = named(panel, c.name);
-        const int row = 4 + at / columns, col = (at % columns) * 2;
+        int row = 4 + at / columns, col = (at % columns) * 2;
+        if (c.name == "Platne" || c.name == "Bezplatne") // under their heading, paid first
+            row = kExcusedRow, col = c.name == "Platne" ? 0 : 2;
         grid->addWidget(caption, row, col, Qt::AlignRight);
         grid->addWidget(value, row, col + 1);
         Klasy[c.name] = {value, caption};
