@@ -5,13 +5,11 @@
 
 #include "CrashPoints.h"
 #include "Error.h"
-#include "PackageNumber.h"
 #include "PackageRows.h"
 #include "Paths.h"
 #include "SendingRules.h"
 #include "Table.h"
 #include "Transaction.h"
-#include "sql/Query.h"
 
 #include <map>
 #include <tuple>
@@ -111,18 +109,13 @@ void LanSending::deliverOvertime() {
     MonthCrashPoint("sending-overtime-copied");
     hq->pack();
     MonthCrashPoint("sending-overtime-packed");
-    xb::Query mark(session_.dirs.DataRoot,
-                   "UPDATE Godziny SET NUMER =:NumR WHERE (NUMER=0) AND (JEDN=:NrJ)");
-    mark.setParam("NumR",
-                  static_cast<double>(PackageNumber::DeliveryNumber(
-                      session_.SelectedYear, session_.GroupNumber, session_.SelectedMonth)));
-    mark.setParam("NrJ", static_cast<double>(session_.GroupNumber));
-    mark.execute();
+    SentMarks::MarkOvertimeSent(session_);
     transaction.commit();
 }
 
 bool LanSending::SendOvertime() {
-    if (!SendingRules::RightsHeld(session_, prompter_, SendWay::Lan)) return false;
+    if (!SendingRules::RightsHeld(session_, prompter_, SendKind::Overtime, SendWay::Lan))
+        return false;
     if (session_.dirs.TargetDir.empty() ||
         !existsNoCase(session_.dirs.TargetDir, kHqOvertimeTable)) {
         prompter_.ShowMessage(

@@ -78,13 +78,6 @@ void LanSending::closeWait() {
     if (wait_) wait_->Close();
 }
 
-std::string LanSending::Signature(const Session& session, const SendingTime& now) {
-    char when[32];
-    std::snprintf(when, sizeof when, "%02d.%02d.%04d %02d:%02d:%02d", now.today.day,
-                  now.today.month, now.today.year, now.hour, now.minute, now.second);
-    return CutText(BonusPackage::UserName(session) + "  " + when, 40);
-}
-
 std::string LanSending::busyText(const std::string& what) const {
     return "Nie przesłano " + what +
            " przez sieć lokalną !\n\n"
@@ -132,7 +125,8 @@ bool LanSending::hqYearDirExists(const char* title) {
 }
 
 bool LanSending::SendMonthly(const SendingTime& now) {
-    if (!SendingRules::RightsHeld(session_, prompter_, SendWay::Lan) || !targetConfigured())
+    if (!SendingRules::RightsHeld(session_, prompter_, SendKind::Monthly, SendWay::Lan) ||
+        !targetConfigured())
         return false;
     if (!SendingRules::Preconditions(session_, prompter_, SendKind::Monthly, SendWay::Lan,
                                      now.today))
@@ -158,7 +152,8 @@ bool LanSending::SendMonthly(const SendingTime& now) {
 }
 
 bool LanSending::SendBonuses(const SendingTime& now) {
-    if (!SendingRules::RightsHeld(session_, prompter_, SendWay::Lan) || !targetConfigured())
+    if (!SendingRules::RightsHeld(session_, prompter_, SendKind::Bonuses, SendWay::Lan) ||
+        !targetConfigured())
         return false;
     if (!hqYearDirExists("Wysłanie premii niemożliwe !")) return false;
     if (!SendingRules::Preconditions(session_, prompter_, SendKind::Bonuses, SendWay::Lan,
@@ -228,17 +223,6 @@ std::string LanSending::noticeOf(PackageKind kind, const Earlier& e) const {
     return text + "\n\n";
 }
 
-std::string LanSending::signBonusHeader(xb::Table& headers, uint32_t recno,
-                                        const SendingTime& now) {
-    headers.lock(recno);
-    xb::Record header = headers.read(recno);
-    const std::string signature = Signature(session_, now);
-    header.set("PODPIS", signature);
-    header.set("STAN", std::string(1, BonusPackage::kSent));
-    headers.write(recno, header);
-    return signature;
-}
-
 LanSending::Outcome LanSending::sendKind(PackageKind kind, const SendingTime& now,
                                          std::string& result) {
     const PackageTables& t = TablesOf(kind);
@@ -267,7 +251,8 @@ LanSending::Outcome LanSending::sendKind(PackageKind kind, const SendingTime& no
         xb::Transaction transaction;
         std::string signature;
         if (kind == PackageKind::Bonuses)
-            signature = signBonusHeader(*localHeaders, local.front().recno, now);
+            signature =
+                SentMarks::SignBonusHeader(*localHeaders, local.front().recno, session_, now);
         const xb::Record& mine = local.front().record;
         xb::Record header = found.empty() ? CopyByName(mine, *hqHeaders) : found.front().record;
         if (!found.empty()) {

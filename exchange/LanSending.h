@@ -12,6 +12,7 @@
 #include "Field.h"
 #include "PackageTables.h"
 #include "Prompter.h"
+#include "SentMarks.h"
 #include "Session.h"
 #include "WaitIndicator.h"
 
@@ -27,12 +28,6 @@ class Table;
 
 namespace ewidor {
 
-// The workstation's date and time when the delivery starts (the bonus signature carries it).
-struct SendingTime {
-    xb::Date today;
-    int hour = 0, minute = 0, second = 0;
-};
-
 class LanSending {
 public:
     LanSending(const Session& session, Prompter& prompter, WaitIndicator* wait = nullptr,
@@ -45,9 +40,6 @@ public:
     bool SendBonuses(const SendingTime& now);
     // The unsent overtime rows over the local network.
     bool SendOvertime();
-
-    // The bonus header's signature: surname, first name, two blanks, date and time, 40 characters.
-    static std::string Signature(const Session& session, const SendingTime& now);
 
 private:
     enum class Outcome { Sent, Declined, Failed, Skipped };
@@ -66,8 +58,6 @@ private:
     // Copies the unsent overtime rows of every group into the headquarters' table and marks
     // the selected group's as sent.
     void deliverOvertime();
-    // Signs the local bonus header of the package and returns the signature.
-    std::string signBonusHeader(xb::Table& headers, uint32_t recno, const SendingTime& now);
     // The error of a failed delivery: "Konflikt sieciowy !" for a busy table, else its number.
     void showError(const xb::Error& error, const std::string& busyText,
                    const std::string& otherText);

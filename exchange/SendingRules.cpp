@@ -76,8 +76,11 @@ bool SendingRules::Preconditions(const Session& session, Prompter& prompter, Sen
     return true;
 }
 
-bool SendingRules::RightsHeld(const Session& session, Prompter& prompter, SendWay way) {
+bool SendingRules::RightsHeld(const Session& session, Prompter& prompter, SendKind kind,
+                              SendWay way) {
     if (!Access::Holds(session, prompter, &Rights::DoCentr)) return false;
+    if (kind == SendKind::Bonuses && !BonusPackage::RightsHeld(session, prompter, false))
+        return false;
     if (way == SendWay::Mail) {
         if (!session.settings.Internet) {
             prompter.ShowMessage(
@@ -98,21 +101,6 @@ bool SendingRules::RightsHeld(const Session& session, Prompter& prompter, SendWa
         return Access::Holds(session, prompter, &Rights::FtpDost);
     }
     return true;
-}
-
-bool SendingRules::Offered(const Session& session, SendWay way) {
-    if (!Access::Allows(session, &Rights::DoCentr) || session.GroupNumber == 0) return false;
-    switch (way) {
-    case SendWay::Lan:
-        return !session.dirs.TargetDir.empty();
-    case SendWay::Mail:
-        return session.settings.Internet && Access::Allows(session, &Rights::InterDost);
-    case SendWay::Ftp:
-        return session.settings.FTP && Access::Allows(session, &Rights::FtpDost);
-    case SendWay::File:
-        return true;
-    }
-    return false;
 }
 
 std::string SendingRules::HqYearDir(const Session& session) {

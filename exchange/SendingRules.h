@@ -24,9 +24,7 @@ public:
     static bool Preconditions(const Session& session, Prompter& prompter, SendKind kind,
                               SendWay way, const xb::Date& today);
     // Signed in, the right to send, and for e-mail and FTP their setting and right.
-    static bool RightsHeld(const Session& session, Prompter& prompter, SendWay way);
-    // Whether a command may be offered (the menu's enabling, without messages).
-    static bool Offered(const Session& session, SendWay way);
+    static bool RightsHeld(const Session& session, Prompter& prompter, SendKind kind, SendWay way);
     // The year directory of the headquarters' receiving directory.
     static std::string HqYearDir(const Session& session);
     // The directory text as messages show it (upper case).

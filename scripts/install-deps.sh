@@ -10,6 +10,7 @@ packages=(
   libssl-dev sqlite3 libsqlite3-dev
   python3-dbf python3-dbfread libdbd-xbase-perl pgdbf
   libxlsxwriter-dev python3-openpyxl
+  libcurl4-openssl-dev libarchive-dev python3-aiosmtpd python3-pyftpdlib python3-twisted
 )
 
 missing=()

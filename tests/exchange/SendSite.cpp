@@ -53,7 +53,7 @@ SendSite::SendSite() {
     fx.table("Godziny", root);
     session.dirs.TargetDir = hqRoot;
     ewidor::UserRecord& user = session.Users.front();
-    user.rights.DoCentr = true;
+    user.rights.DoCentr = user.rights.MozePremie = true;
     user.ValidFrom = std::chrono::year_month_day{std::chrono::year{2000}, std::chrono::month{1},
                                                  std::chrono::day{1}};
     user.ValidTo = std::chrono::year_month_day{std::chrono::year{2100}, std::chrono::month{1},
