@@ -9,6 +9,7 @@
 #include "AbsenceCommands.h"
 #include "CardCommands.h"
 #include "CatalogueCommands.h"
+#include "CommLibrary.h"
 #include "DemoBuilder.h"
 #include "ImportCommand.h"
 #include "MaintenanceCommands.h"
@@ -17,6 +18,7 @@
 #include "OvertimeCommands.h"
 #include "ReviewCommands.h"
 #include "ScheduleCommands.h"
+#include "SendingCommands.h"
 #include "StartProgram.h"
 #include "UsersStart.h"
 
@@ -32,12 +34,20 @@
 
 namespace {
 
+std::string exeDirectory(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0);
+    return exe.parent_path().string() + "/";
+}
+
 int createDemo(const char* dir) {
     try {
         ewidor::DemoOptions options;
         options.currentYear = QDate::currentDate().year();
         options.scheduleMonths = std::min(QDate::currentDate().month() + 1, 12);
         ewidor::DemoBuilder(options).Build(dir);
+        ewidor::CommLibrary::InstallInto(exeDirectory(""), dir);
         std::cout << "Utworzono instalację demonstracyjną w "
                   << std::filesystem::absolute(dir).string() << "\n";
         return 0;
@@ -57,13 +67,6 @@ int importCards(int argc, char** argv) {
     return ewidor::ImportCommand::Run(args, ewidor::LoadMonthSchedule, std::cout, std::cerr);
 }
 
-std::string exeDirectory(const char* argv0) {
-    std::error_code ec;
-    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0);
-    return exe.parent_path().string() + "/";
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     options.addCommands = [](ewidor::TGlowny& window) {
         ewidor::AddMaintenanceCommands(window);
         ewidor::OvertimeCommands::AddTo(window);
+        ewidor::SendingCommands::AddTo(window);
         ewidor::AddCardCommands(window);
         ewidor::CatalogueCommands::AddTo(window);
         ewidor::AddScheduleCommands(window);
