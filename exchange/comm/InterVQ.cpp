@@ -125,27 +125,27 @@ void writePackage(const InterLink& link, const InterPackage& package, const std:
                        files);
 }
 
-ServerLink smtpOf(const InterLink& l) {
+// The mailbox's servers: mail servers know their users by address.
+ServerLink mailLink(const InterLink& l, const char* server, int32_t port, int32_t timeOut,
+                    uint8_t tls) {
     ServerLink s;
-    s.server = text(l.smtpServer);
-    s.port = l.smtpPort;
-    s.timeOutMs = l.smtpTimeOut;
-    s.tls = l.smtpSsl != 0;
-    s.login = l.smtpAuth != 0;
-    s.user = text(l.mailbox); // mail servers know their users by address
+    s.server = text(server);
+    s.port = port;
+    s.timeOutMs = timeOut;
+    s.tls = tls != 0;
+    s.user = text(l.mailbox);
     s.password = text(l.password);
     return s;
 }
 
-ServerLink pop3Of(const InterLink& l) {
-    ServerLink s;
-    s.server = text(l.pop3Server);
-    s.port = l.pop3Port;
-    s.timeOutMs = l.pop3TimeOut;
-    s.tls = l.pop3Ssl != 0;
-    s.user = text(l.mailbox);
-    s.password = text(l.password);
+ServerLink smtpOf(const InterLink& l) {
+    ServerLink s = mailLink(l, l.smtpServer, l.smtpPort, l.smtpTimeOut, l.smtpSsl);
+    s.login = l.smtpAuth != 0;
     return s;
+}
+
+ServerLink pop3Of(const InterLink& l) {
+    return mailLink(l, l.pop3Server, l.pop3Port, l.pop3TimeOut, l.pop3Ssl);
 }
 
 ServerLink ftpOf(const InterLink& l) {

@@ -52,13 +52,16 @@ SendSite::SendSite() {
         ewidor::TableFactory::Create(def, def.dir == ewidor::DirKind::HqRoot ? hqRoot : hqYear);
     fx.table("Godziny", root);
     session.dirs.TargetDir = hqRoot;
+    AllowSending(session);
+    prompter = ewidor::ScriptedPrompter();
+}
+
+void AllowSending(ewidor::Session& session) {
+    using namespace std::chrono;
     ewidor::UserRecord& user = session.Users.front();
     user.rights.DoCentr = user.rights.MozePremie = true;
-    user.ValidFrom = std::chrono::year_month_day{std::chrono::year{2000}, std::chrono::month{1},
-                                                 std::chrono::day{1}};
-    user.ValidTo = std::chrono::year_month_day{std::chrono::year{2100}, std::chrono::month{1},
-                                               std::chrono::day{1}};
-    prompter = ewidor::ScriptedPrompter();
+    user.ValidFrom = year_month_day{year{2000}, month{1}, day{1}};
+    user.ValidTo = year_month_day{year{2100}, month{1}, day{1}};
 }
 
 void SendSite::addVacation(int id, int nrEw, int days) const {

@@ -31,6 +31,9 @@ public:
     std::string bonusHeader() const;
 };
 
+// The signed-in user may send packages and bonuses, with rights valid now.
+void AllowSending(ewidor::Session& session);
+
 // Every field of a local table's layout (by the table catalogue).
 std::vector<std::string> FieldsOf(const char* siteTable);
 

@@ -4,7 +4,7 @@
 #include "LanSending.h"
 #include "PackageHeaders.h"
 
-#include "../month/MonthSite.h"
+#include "SendSite.h"
 
 #include <iostream>
 
@@ -13,12 +13,7 @@ int main(int argc, char** argv) {
     const std::string op = argv[1];
     ewidor::Session session;
     monthtest::SignIn(session, argv[2], "Kadrowa");
-    ewidor::UserRecord& user = session.Users.front();
-    user.rights.DoCentr = user.rights.MozePremie = true;
-    user.ValidFrom = std::chrono::year_month_day{std::chrono::year{2000}, std::chrono::month{1},
-                                                 std::chrono::day{1}};
-    user.ValidTo = std::chrono::year_month_day{std::chrono::year{2100}, std::chrono::month{1},
-                                               std::chrono::day{1}};
+    sendtest::AllowSending(session);
     session.dirs.TargetDir = argv[3];
     session.MonthStates.set(monthtest::kMonth,
                             ewidor::PackageHeaders::State(session.YearDir, monthtest::kPackage));
