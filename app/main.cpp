@@ -16,6 +16,7 @@
 #include "MonthCommands.h"
 #include "MonthSchedule.h"
 #include "OvertimeCommands.h"
+#include "PrintCommands.h"
 #include "ReviewCommands.h"
 #include "ScheduleCommands.h"
 #include "SendingCommands.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         ewidor::AddAbsenceCommands(window);
         ewidor::AddMonthCommands(window);
         ewidor::AddReviewCommands(window);
+        ewidor::AddPrintCommands(window);
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--import-cards") == 0) return importCards(argc - 1, argv + 1);

@@ -11,6 +11,7 @@ packages=(
   python3-dbf python3-dbfread libdbd-xbase-perl pgdbf
   libxlsxwriter-dev python3-openpyxl
   libcurl4-openssl-dev libarchive-dev python3-aiosmtpd python3-pyftpdlib python3-twisted
+  poppler-utils
 )
 
 missing=()

@@ -1,0 +1,56 @@
+#include "ReportEngine.h"
+
+#include "TFormMyPreview.h"
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace ewidor {
+namespace {
+
+const QMarginsF kMargins(10, 10, 10, 10);
+
+QPageLayout::Orientation orientation(const Report& report) {
+    return report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+} // namespace
+
+std::string StatusText(const char* pattern, int page) {
+    std::string text = pattern;
+    if (auto at = text.find("%p"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(page));
+    return text;
+}
+
+void ReportEngine::SetUp(QPrinter& printer, const Report& report) {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation(report));
+    printer.setPageMargins(kMargins, QPageLayout::Millimeter);
+    printer.setDocName(QString::fromUtf8(ReportEngineSettings::JobName));
+}
+
+int ReportEngine::SavePdf(const Report& report, const std::string& path,
+                          const ReportPainter::PageStatus& status) {
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(orientation(report));
+    writer.setPageMargins(kMargins, QPageLayout::Millimeter);
+    writer.setTitle(QString::fromStdString(report.title()));
+    writer.setCreator(QStringLiteral("Ewidor"));
+    return ReportPainter::Render(report, writer, status);
+}
+
+void ReportEngine::Preview(const Report& report, QWidget* parent,
+                           const std::function<void()>& beforeShow) {
+    TFormMyPreview preview(report, parent);
+    if (beforeShow) beforeShow();
+    QApplication::processEvents();
+    preview.exec();
+}
+
+} // namespace ewidor

@@ -1,0 +1,211 @@
+#include "ReportPainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <numeric>
+
+namespace ewidor {
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+int lineCount(const std::string& text) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+Qt::Alignment alignment(Align a) {
+    switch (a) {
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// Sizes of one report on one device, in the device's units.
+class Layout {
+public:
+    Layout(const Report& report, QPaintDevice& device)
+        : report_(report), width_(device.width()), height_(device.height()),
+          body_(font(report.fontFamily, report.fontPoints, false)),
+          bold_(font(report.fontFamily, report.fontPoints, true)),
+          title_(font(report.titleFontFamily, report.fontPoints * 1.5, true)),
+          metrics_(body_, &device), titleMetrics_(title_, &device) {
+        line_ = metrics_.lineSpacing();
+        pad_ = line_ * 0.25;
+        double total = 0;
+        for (const ReportColumn& c : report.columns)
+            total += c.width;
+        double x = 0;
+        for (const ReportColumn& c : report.columns) {
+            lefts_.push_back(x);
+            x += total > 0 ? width_ * c.width / total : 0;
+        }
+        lefts_.push_back(width_);
+        titleHeight_ = titleMetrics_
+                           .boundingRect(QRectF(0, 0, width_, height_),
+                                         Qt::TextWordWrap | Qt::AlignHCenter, q(report.title()))
+                           .height();
+        int headingLines = 1;
+        for (const ReportColumn& c : report.columns)
+            headingLines = std::max(headingLines, lineCount(c.heading));
+        headingHeight_ = report.columns.empty() ? 0 : headingLines * line_ + 2 * pad_;
+    }
+
+    double Top() const { return line_ * 1.5 + titleHeight_ + line_ * 0.5; }
+    double Foot() const { return line_ * 2; }
+    double Intro() const {
+        return report_.introLines.size() * line_ + (report_.introLines.empty() ? 0 : pad_);
+    }
+    double Closing() const { return report_.closingLines.size() * line_ + pad_ * 2; }
+    double Body() const { return height_ - Top() - headingHeight_ - Foot(); }
+    double RowHeight(const ReportRow& row) const {
+        int lines = 1;
+        for (const std::string& cell : row.cells)
+            lines = std::max(lines, lineCount(cell));
+        return lines * line_ + 2 * pad_;
+    }
+    std::vector<double> Heights() const {
+        std::vector<double> heights;
+        heights.reserve(report_.rows.size() + 1);
+        for (const ReportRow& row : report_.rows)
+            heights.push_back(RowHeight(row));
+        if (!report_.closingLines.empty()) heights.push_back(Closing());
+        return heights;
+    }
+
+    void PaintPage(QPainter& p, const std::vector<PageSpan>& pages, size_t index) const {
+        paintHead(p);
+        double y = Top();
+        if (index == 0) y = paintIntro(p, y);
+        if (!report_.columns.empty()) y = paintHeadings(p, y);
+        const PageSpan& span = pages[index];
+        for (size_t r = span.begin; r < span.end; ++r) {
+            if (r < report_.rows.size())
+                y = paintRow(p, report_.rows[r], y);
+            else
+                paintClosing(p, y);
+        }
+        p.setFont(body_);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(0, height_ - line_, width_, line_), Qt::AlignHCenter | Qt::AlignBottom,
+                   QStringLiteral("Strona %1").arg(index + 1));
+    }
+
+private:
+    static QFont font(const std::string& family, double points, bool bold) {
+        QFont f(q(family));
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return f;
+    }
+
+    void paintHead(QPainter& p) const {
+        p.setPen(Qt::black);
+        p.setFont(body_);
+        QRectF band(0, 0, width_, line_);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignTop, q(report_.param(kWlasciciel)));
+        p.drawText(band, Qt::AlignRight | Qt::AlignTop, q(report_.dateLine));
+        p.setFont(title_);
+        p.drawText(QRectF(0, line_ * 1.5, width_, titleHeight_),
+                   Qt::TextWordWrap | Qt::AlignHCenter, q(report_.title()));
+    }
+
+    double paintIntro(QPainter& p, double y) const {
+        p.setFont(body_);
+        for (const std::string& text : report_.introLines) {
+            p.drawText(QRectF(0, y, width_, line_), Qt::AlignLeft | Qt::AlignVCenter, q(text));
+            y += line_;
+        }
+        return y + (report_.introLines.empty() ? 0 : pad_);
+    }
+
+    double paintHeadings(QPainter& p, double y) const {
+        p.setFont(bold_);
+        for (size_t c = 0; c < report_.columns.size(); ++c) {
+            QRectF cell(lefts_[c], y, lefts_[c + 1] - lefts_[c], headingHeight_);
+            p.drawRect(cell);
+            p.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), Qt::AlignCenter,
+                       q(report_.columns[c].heading));
+        }
+        return y + headingHeight_;
+    }
+
+    double paintRow(QPainter& p, const ReportRow& row, double y) const {
+        const double h = RowHeight(row);
+        p.setFont(row.bold ? bold_ : body_);
+        for (size_t c = 0; c < report_.columns.size(); ++c) {
+            QRectF cell(lefts_[c], y, lefts_[c + 1] - lefts_[c], h);
+            p.setPen(Qt::black);
+            p.drawRect(cell);
+            if (c >= row.cells.size()) continue;
+            if (row.redCells.count(c)) p.setPen(Qt::red);
+            paintCell(p, cell.adjusted(pad_, pad_, -pad_, -pad_), row.cells[c],
+                      report_.columns[c].align);
+        }
+        p.setPen(Qt::black);
+        return y + h;
+    }
+
+    void paintCell(QPainter& p, const QRectF& inner, const std::string& text, Align align) const {
+        const QFontMetricsF fm(p.font(), p.device());
+        const QStringList lines = q(text).split('\n');
+        double y = inner.top();
+        for (const QString& line : lines) {
+            p.drawText(QRectF(inner.left(), y, inner.width(), line_), alignment(align),
+                       fm.elidedText(line, Qt::ElideRight, inner.width()));
+            y += line_;
+        }
+    }
+
+    void paintClosing(QPainter& p, double y) const {
+        p.setFont(body_);
+        y += pad_ * 2;
+        for (const std::string& text : report_.closingLines) {
+            p.drawText(QRectF(0, y, width_, line_), Qt::AlignLeft | Qt::AlignVCenter, q(text));
+            y += line_;
+        }
+    }
+
+    const Report& report_;
+    double width_, height_;
+    QFont body_, bold_, title_;
+    QFontMetricsF metrics_, titleMetrics_;
+    double line_ = 0, pad_ = 0, titleHeight_ = 0, headingHeight_ = 0;
+    std::vector<double> lefts_;
+};
+
+} // namespace
+
+std::vector<PageSpan> ReportPainter::Pages(const Report& report, QPaintDevice& device) {
+    Layout layout(report, device);
+    return Paginate(layout.Heights(), layout.Body() - layout.Intro(), layout.Body());
+}
+
+int ReportPainter::Render(const Report& report, QPagedPaintDevice& device,
+                          const PageStatus& status) {
+    Layout layout(report, device);
+    const std::vector<PageSpan> pages =
+        Paginate(layout.Heights(), layout.Body() - layout.Intro(), layout.Body());
+    QPainter painter;
+    if (!painter.begin(&device)) return 0; // the file or printer cannot be written
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        if (status) status(static_cast<int>(i + 1));
+        layout.PaintPage(painter, pages, i);
+    }
+    painter.end();
+    return static_cast<int>(pages.size());
+}
+
+} // namespace ewidor

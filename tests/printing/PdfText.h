@@ -1,0 +1,31 @@
+#pragma once
+// The text of a PDF file's pages as pdftotext (poppler-utils) reads it: an independent reader
+// of what the report engine wrote.
+#include "TempDir.h"
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace printingtest {
+
+// One entry per page, the page's lines laid out as on paper.
+inline QStringList PdfPages(const std::string& pdf) {
+    std::string out;
+    if (testsupport::runCommand(
+            "pdftotext -layout -enc UTF-8 " + testsupport::shellQuote(pdf) + " -", &out) != 0)
+        return {};
+    QStringList pages = QString::fromStdString(out).split(QChar('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// The pages (from 1) whose text holds `what`.
+inline QList<int> PagesWith(const QStringList& pages, const QString& what) {
+    QList<int> found;
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i].contains(what)) found.append(i + 1);
+    return found;
+}
+
+} // namespace printingtest
