@@ -302,7 +302,9 @@ std::vector<std::pair<std::string, std::string>> Amounts::ReportParameters() con
             {"JakiMiesiac", session_.MonthStates.at(session_.SelectedMonth) == MonthStates::kOpen
                                 ? "Otwarty"
                                 : "Zamkniety"},
-            {"KtoSporzadzil", user ? user->FirstName + " " + user->Surname : std::string()}};
+            {"KtoSporzadzil", user ? user->FirstName + " " + user->Surname : std::string()},
+            {"Wlasciciel", session_.params.Wlasciciel + " - " + session_.GroupName},
+            {"NazwaJednostki", session_.GroupName}};
 }
 
 } // namespace ewidor

@@ -2,6 +2,9 @@
 
 #include "DraftBindings.h"
 #include "NameOrder.h"
+#include "OvertimeReports.h"
+#include "ReportEngine.h"
+#include "ReportStart.h"
 #include "TVQ_TabeliDatyPicker.h"
 #include "WindowParts.h"
 
@@ -12,11 +15,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ewidor {
@@ -339,34 +339,7 @@ bool TKwotF::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKwotF::Print(Amounts& rules, QWidget* parent) {
-    QString title, state, author;
-    for (const auto& [name, value] : rules.ReportParameters()) {
-        if (name == "TytulRaportu") title = q(value);
-        if (name == "JakiMiesiac") state = q(value);
-        if (name == "KtoSporzadzil") author = q(value);
-    }
-    QString html =
-        "<h3>" + title.toHtmlEscaped() + "</h3><p>Miesiąc: " + state.toHtmlEscaped() +
-        "</p><table border=1 cellspacing=0 cellpadding=3><tr><th>Pracownik</th><th>Dnia</th>"
-        "<th>Kwota</th><th>St. kosztów</th><th>Zlecenie</th><th>Oddział</th></tr>";
-    double total = 0;
-    for (const AmountRow& r : rules.Rows()) {
-        total += r.kwota;
-        html += "<tr><td>" + q(r.name).toHtmlEscaped() + "</td><td>" + dayText(r.day) +
-                "</td><td align=right>" + amountText(r.kwota) + "</td><td>" + q(r.costCentre) +
-                "</td><td>" + q(r.order) + "</td><td>" + q(r.department) + "</td></tr>";
-    }
-    html += "<tr><td colspan=2><b>RAZEM</b></td><td align=right><b>" + amountText(total) +
-            "</b></td><td colspan=3></td></tr></table><p>Sporządził(a): " + author.toHtmlEscaped() +
-            "</p>";
-    QTextDocument document;
-    document.setHtml(html);
-    QPrinter printer;
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setObjectName("PodgladWydruku");
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&document](QPrinter* p) { document.print(p); });
-    preview.exec();
+    ReportEngine::Preview(OvertimeReports::Amounts(rules, TodayDate()), parent);
 }
 
 } // namespace ewidor

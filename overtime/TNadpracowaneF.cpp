@@ -2,7 +2,10 @@
 
 #include "Clock.h"
 #include "DraftBindings.h"
+#include "OvertimeReports.h"
 #include "PolishLocale.h"
+#include "ReportEngine.h"
+#include "ReportStart.h"
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinProstyUjemny.h"
 #include "TVQ_TabeliDatyPicker.h"
@@ -19,11 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -629,32 +629,7 @@ void TNadpracowaneF::reject() {
 }
 
 void TNadpracowaneF::Print(const OvertimeRegister& rules, QWidget* parent) {
-    std::map<std::string, std::string> p;
-    for (const auto& [name, value] : rules.ReportParameters())
-        p[name] = value;
-    auto h = [&p](const char* name) { return q(p[name]).toHtmlEscaped(); };
-    QString html = "<p>" + h("Wlasciciel") + "</p><h3>" + h("TytulRaportu") + "</h3><p>" +
-                   h("OkresNadP") + "<br>" + h("OkresWybran") + "<br>" + h("TylkoDoWybrania") +
-                   "</p><table border=1 cellspacing=0 cellpadding=3><tr><th>Pracownik</th>"
-                   "<th>Nr ewid.</th><th>Nadprac. dnia</th><th>Godz. nadprac</th>"
-                   "<th>Do wybrania</th><th>Wybrano dnia</th><th>Wybrano</th></tr>";
-    for (const OvertimeRow& r : rules.Rows())
-        html += "<tr><td>" + q(r.name).toHtmlEscaped() + "</td><td align=right>" +
-                QString::number(r.nrEw) + "</td><td>" + dayText(r.overtimeDay) +
-                "</td><td align=right>" + durationText(r.overtime) + "</td><td align=right>" +
-                durationText(r.balance) + "</td><td>" + dayText(r.takenDay) +
-                "</td><td align=right>" + durationText(r.taken) + "</td></tr>";
-    html += "</table><p>Sporządził(a): " + h("KtoSporzadzil") + "</p>";
-    QTextDocument document;
-    document.setHtml(html);
-    QPrinter printer;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setObjectName("PodgladWydruku");
-    preview.setWindowTitle(QStringLiteral("Podgląd wydruku"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&document](QPrinter* printer) { document.print(printer); });
-    preview.exec();
+    ReportEngine::Preview(OvertimeReports::Overtime(rules, TodayDate()), parent);
 }
 
 } // namespace ewidor

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DayTexts.h"
+#include "PolishLocale.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,24 @@ std::string HoursText(int minutes) {
     char text[32];
     std::snprintf(text, sizeof text, "%s%d:%02d", minutes < 0 ? "-" : "", std::abs(minutes) / 60,
                   std::abs(minutes) % 60);
+    return text;
+}
+
+std::string DateText(const xb::Date& day) {
+    if (day.blank()) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.day % 100, day.month % 100,
+                  day.year % 10000);
+    return text;
+}
+
+std::string AmountText(double value) {
+    return tv::PolishNumber(value, 2).toStdString();
+}
+
+std::string Ordinal(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", n % 1000);
     return text;
 }
 

@@ -19,6 +19,12 @@ xb::Date TodayDate();
 std::string FlagText(bool on);
 // Hours and minutes as "168:00", "0:30"; blank for 0.
 std::string HoursText(int minutes);
+// "07.03.2026"; blank for a blank date.
+std::string DateText(const xb::Date& day);
+// Money or a percentage with two decimals and the decimal comma: "1234,50".
+std::string AmountText(double value);
+// "001" for the first row of a list.
+std::string Ordinal(int n);
 // "d mmmm yyyy r." of a day, as the titles name it.
 std::string TitleDay(const xb::Date& day);
 

@@ -27,7 +27,7 @@ QString q(const char* s) {
 
 TFormMyPreview::TFormMyPreview(const Report& report, QWidget* parent)
     : QDialog(parent), report_(report), printer_(QPrinter::HighResolution) {
-    setObjectName("FormMyPreview");
+    setObjectName("PodgladWydruku");
     setWindowTitle(q(ReportEngineSettings::PreviewTitle));
     ReportEngine::SetUp(printer_, report);
     Podglad = new QPrintPreviewWidget(&printer_, this);

@@ -28,6 +28,7 @@ public:
     bool Open();
     void Close() { query_.close(); }
     xb::Query& QLog() { return query_; }
+    const Session& CurrentSession() const { return session_; }
     const LogCriteria& Criteria() const { return criteria_; }
     // "zastosuj &Filtr" and "w&Yłącz filtr": new criteria, the query reopened.
     void Apply(const LogCriteria& criteria);

@@ -1,10 +1,13 @@
 #include "TLogAdmF.h"
 
 #include "Clock.h"
+#include "DayTexts.h"
 #include "EventLog.h"
 #include "Help.h"
+#include "LogReport.h"
 #include "PolishDateEdit.h"
 #include "PolishLocale.h"
+#include "ReportEngine.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -82,8 +85,10 @@ TLogAdmF::TLogAdmF(LogAdmin& rules, Prompter& prompter, QWidget* parent)
     PcKoniec = button(this, "PcKoniec", "&Koniec");
     connect(PcKryteria, &QPushButton::clicked, this, &TLogAdmF::showCriteriaPanel);
     connect(PcDrukuj, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage("Uwaga !",
-                              "Wydruk zdarzeń nie jest jeszcze dostępny w tej wersji programu.");
+        if (!rules_.MayWork() || !rules_.ShownEvents()) return;
+        const QDate today = QDate::currentDate();
+        ReportEngine::Preview(LogReport::Build(rules_, "Dnia " + LongDay({today.year(), today.month(), today.day()}) + " r."),
+                              this);
     });
     connect(PcArchiwizuj, &QPushButton::clicked, this, &TLogAdmF::archive);
     connect(PcKoniec, &QPushButton::clicked, this, &TLogAdmF::reject);
