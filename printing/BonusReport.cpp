@@ -2,7 +2,7 @@
 
 #include "PackageNumber.h"
 #include "Paths.h"
-#include "Query.h"
+#include "sql/Query.h"
 
 #include <cmath>
 

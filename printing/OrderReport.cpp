@@ -1,8 +1,8 @@
 #include "OrderReport.h"
 
 #include "Paths.h"
-#include "Query.h"
 #include "TDane.h"
+#include "sql/Query.h"
 
 #include <cmath>
 

@@ -43,15 +43,7 @@ public:
           metrics_(body_, &device), titleMetrics_(title_, &device) {
         line_ = metrics_.lineSpacing();
         pad_ = line_ * 0.25;
-        double total = 0;
-        for (const ReportColumn& c : report.columns)
-            total += c.width;
-        double x = 0;
-        for (const ReportColumn& c : report.columns) {
-            lefts_.push_back(x);
-            x += total > 0 ? width_ * c.width / total : 0;
-        }
-        lefts_.push_back(width_);
+        placeColumns(device);
         titleHeight_ = titleMetrics_
                            .boundingRect(QRectF(0, 0, width_, height_),
                                          Qt::TextWordWrap | Qt::AlignHCenter, q(report.title()))
@@ -103,6 +95,53 @@ public:
     }
 
 private:
+    // Widths by the columns' shares, but never narrower than the longest line of its heading
+    // or its cells (measured bold, so that totals fit too): a column that would be is
+    // widened and the others share what is left. Together never wider than the page.
+    void placeColumns(QPaintDevice& device) {
+        const QFontMetricsF headingMetrics(bold_, &device);
+        const size_t n = report_.columns.size();
+        std::vector<double> least(n), width(n, -1);
+        for (size_t c = 0; c < n; ++c)
+            for (const QString& line : q(report_.columns[c].heading).split('\n'))
+                least[c] = std::max(least[c], headingMetrics.horizontalAdvance(line) + 3 * pad_);
+        for (const ReportRow& row : report_.rows)
+            for (size_t c = 0; c < n && c < row.cells.size(); ++c)
+                for (const QString& line : q(row.cells[c]).split('\n'))
+                    least[c] =
+                        std::max(least[c], headingMetrics.horizontalAdvance(line) + 3 * pad_);
+        auto share = [&](size_t c, double fixed, double shares) {
+            return shares > 0 ? (width_ - fixed) * report_.columns[c].width / shares : 0;
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            double fixed = 0, shares = 0;
+            for (size_t c = 0; c < n; ++c) {
+                if (width[c] >= 0)
+                    fixed += width[c];
+                else
+                    shares += report_.columns[c].width;
+            }
+            for (size_t c = 0; c < n; ++c)
+                if (width[c] < 0 && share(c, fixed, shares) < least[c]) {
+                    width[c] = least[c];
+                    changed = true;
+                }
+            if (!changed)
+                for (size_t c = 0; c < n; ++c)
+                    if (width[c] < 0) width[c] = share(c, fixed, shares);
+        }
+        // Headings wider than the page together: every column gives in proportion.
+        const double total = std::accumulate(width.begin(), width.end(), 0.0);
+        const double scale = total > width_ ? width_ / total : 1;
+        double x = 0;
+        for (size_t c = 0; c < n; ++c) {
+            lefts_.push_back(x);
+            x += width[c] * scale;
+        }
+        lefts_.push_back(width_);
+    }
+
     static QFont font(const std::string& family, double points, bool bold) {
         QFont f(q(family));
         f.setPointSizeF(points);

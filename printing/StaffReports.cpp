@@ -1,8 +1,8 @@
 #include "StaffReports.h"
 
 #include "PolishCollation.h"
-#include "Query.h"
 #include "TDane.h"
+#include "sql/Query.h"
 
 #include <cmath>
 

@@ -29,6 +29,7 @@ const RightColumn kRights[] = {
 
 // "d.mm.yyyy"
 std::string shortDate(std::chrono::year_month_day d) {
+    if (!d.ok()) return {};
     char text[16];
     std::snprintf(text, sizeof text, "%u.%02u.%04d", static_cast<unsigned>(d.day()) % 100,
                   static_cast<unsigned>(d.month()) % 100, static_cast<int>(d.year()) % 10000);
@@ -63,14 +64,14 @@ Report UsersReport::Build(const Session& session, const std::vector<UserRecord>&
                                 "Lista użytkowników Systemu Ewidencji Czasu Pracy", today);
     report.params[kWlasciciel] = session.params.Wlasciciel; // the list is of the site, not a group
     report.dateLine = "              Dnia " + TitleDay(today);
-    report.fontPoints = 7;
+    report.fontPoints = 6.5;
     report.columns = {{"Lp", 0.8, Align::Right},
                       {"Użytkownik", 4, Align::Left},
                       {"Uprawnienia\nod dnia", 1.8, Align::Center},
                       {"Uprawnienia\ndo dnia", 1.8, Align::Center}};
     for (const RightColumn& r : kRights)
         report.columns.push_back({r.heading, 1.7, Align::Center});
-    report.columns.push_back({"Dostępne grupy pracown.", 4, Align::Left});
+    report.columns.push_back({"Dostępne grupy\npracown.", 4, Align::Left});
     int lp = 0;
     for (const UserRecord& u : users) {
         char number[16];

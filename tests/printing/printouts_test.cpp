@@ -6,12 +6,14 @@
 #include "HarmonTable.h"
 #include "MonthlyCards.h"
 #include "MonthlyCardsReport.h"
+#include "Paths.h"
 #include "PrintCommands.h"
 #include "ReportEngine.h"
 #include "ScheduleReport.h"
 #include "TDane.h"
 #include "TFormMyPreview.h"
 #include "TGlowny.h"
+#include "TableCatalogue.h"
 #include "UsersReport.h"
 
 #include "../month/MonthSite.h"
@@ -103,6 +105,15 @@ void everyRowWhole(const QStringList& pages, int rows, const std::function<QStri
     }
     for (int p = 1; p <= pages.size(); ++p)
         QVERIFY(pages[p - 1].contains(QStringLiteral("Strona %1").arg(p)));
+}
+
+// The catalogue's table `name` made anew in `dir` with these rows.
+void remake(const MonthSite& site, const std::string& name, const std::string& dir,
+            const std::vector<ewidor::test::Row>& rows = {}) {
+    const std::string file = TableCatalogue().site(name).fileName;
+    for (const std::string& each : {file, file.substr(0, file.rfind('.')) + ".cdx"})
+        if (auto path = findNoCase(dir, each)) std::filesystem::remove(*path);
+    site.fx.table(name, dir, rows);
 }
 
 } // namespace
@@ -275,8 +286,9 @@ private slots:
         QVERIFY(pages[0].contains(
             "Diagram pracownika ..................................... na Kwiecień 2026 r."));
         QVERIFY(pages[0].contains("2026.05.04"));
-        QVERIFY(pages[0].contains("30  cz"));
-        QVERIFY(!pages[0].contains("31  "));
+        QVERIFY(pages[0].contains("30 cz"));
+        QVERIFY(
+            !pages[0].contains(QRegularExpression("^31 ", QRegularExpression::MultilineOption)));
         QVERIFY(pages[0].contains("bezpł."));
         QVERIFY(pages[0].contains("Stanowisko kosztów"));
     }
@@ -329,69 +341,69 @@ private slots:
                       {{{"KOD", t("01")}, {"ZNACZENIE", t("Urlop wypoczynkowy")}},
                        {{"KOD", t("A")}, {"ZNACZENIE", t("Zwolnienie chorobowe")}}});
         site.fx.table("RodZW", site.year);
-        site.fx.table("URLOPY", site.year,
-                      {{{"ID_UR", n(1)},
-                        {"NUMER", n(704)},
-                        {"NR_EW", n(11)},
-                        {"KOD", t("01")},
-                        {"OD_DNIA", d(7)},
-                        {"DO_DNIA", d(9)},
-                        {"DNI", n(3)},
-                        {"OPIS_OBIEK", t("Śliwa Ewa")},
-                        {"GODZIN", n(24)},
-                        {"MINUT", n(0)}},
-                       {{"ID_UR", n(2)},
-                        {"NUMER", n(704)},
-                        {"NR_EW", n(13)},
-                        {"KOD", t("01")},
-                        {"OD_DNIA", d(20)},
-                        {"DO_DNIA", d(20)},
-                        {"DNI", n(1)},
-                        {"OPIS_OBIEK", t("Lis Adam")},
-                        {"GODZIN", n(8)},
-                        {"MINUT", n(0)}},
-                       {{"ID_UR", n(3)},
-                        {"NUMER", n(705)},
-                        {"NR_EW", n(12)},
-                        {"KOD", t("01")},
-                        {"OD_DNIA", Value(xb::Date{2026, 5, 4})},
-                        {"DO_DNIA", Value(xb::Date{2026, 5, 4})},
-                        {"DNI", n(1)},
-                        {"OPIS_OBIEK", t("Łukasik Jan")},
-                        {"GODZIN", n(8)},
-                        {"MINUT", n(0)}}});
-        site.fx.table("PREMIE", site.year,
-                      {{{"NUMER", n(704)},
-                        {"NR_EW", n(12)},
-                        {"PREMIA", n(100.5)},
-                        {"OPIS_OBIEK", t("Łukasik Jan")}},
-                       {{"NUMER", n(704)},
-                        {"NR_EW", n(12)},
-                        {"PREMIA", n(50)},
-                        {"OPIS_OBIEK", t("Łukasik Jan")}},
-                       {{"NUMER", n(704)},
-                        {"NR_EW", n(13)},
-                        {"PREMIA", n(20)},
-                        {"OPIS_OBIEK", t("Lis Adam")}}});
-        site.fx.table("KATZLEC", site.year,
-                      {{{"ID_ZL", n(1)},
-                        {"NR_ZLEC", t("100101")},
-                        {"NAZWA_ZL", t("Remont walcarki")},
-                        {"JEDNOSTKA", n(7)},
-                        {"POCZ_ROKU", Value(true)},
-                        {"KONC_ROKU", Value(false)}},
-                       {{"ID_ZL", n(2)},
-                        {"NR_ZLEC", t("200202")},
-                        {"NAZWA_ZL", t("Usługi centralne")},
-                        {"JEDNOSTKA", n(999)},
-                        {"POCZ_ROKU", Value(true)},
-                        {"KONC_ROKU", Value(true)}},
-                       {{"ID_ZL", n(3)},
-                        {"NR_ZLEC", t("300303")},
-                        {"NAZWA_ZL", t("Obce zlecenie")},
-                        {"JEDNOSTKA", n(12)},
-                        {"POCZ_ROKU", Value(true)},
-                        {"KONC_ROKU", Value(true)}}});
+        remake(site, "URLOPY", site.year,
+               {{{"ID_UR", n(1)},
+                 {"NUMER", n(704)},
+                 {"NR_EW", n(11)},
+                 {"KOD", t("01")},
+                 {"OD_DNIA", d(7)},
+                 {"DO_DNIA", d(9)},
+                 {"DNI", n(3)},
+                 {"OPIS_OBIEK", t("Śliwa Ewa")},
+                 {"GODZIN", n(24)},
+                 {"MINUT", n(0)}},
+                {{"ID_UR", n(2)},
+                 {"NUMER", n(704)},
+                 {"NR_EW", n(13)},
+                 {"KOD", t("01")},
+                 {"OD_DNIA", d(20)},
+                 {"DO_DNIA", d(20)},
+                 {"DNI", n(1)},
+                 {"OPIS_OBIEK", t("Lis Adam")},
+                 {"GODZIN", n(8)},
+                 {"MINUT", n(0)}},
+                {{"ID_UR", n(3)},
+                 {"NUMER", n(705)},
+                 {"NR_EW", n(12)},
+                 {"KOD", t("01")},
+                 {"OD_DNIA", Value(xb::Date{2026, 5, 4})},
+                 {"DO_DNIA", Value(xb::Date{2026, 5, 4})},
+                 {"DNI", n(1)},
+                 {"OPIS_OBIEK", t("Łukasik Jan")},
+                 {"GODZIN", n(8)},
+                 {"MINUT", n(0)}}});
+        remake(site, "PREMIE", site.year,
+               {{{"NUMER", n(704)},
+                 {"NR_EW", n(12)},
+                 {"PREMIA", n(100.5)},
+                 {"OPIS_OBIEK", t("Łukasik Jan")}},
+                {{"NUMER", n(704)},
+                 {"NR_EW", n(12)},
+                 {"PREMIA", n(50)},
+                 {"OPIS_OBIEK", t("Łukasik Jan")}},
+                {{"NUMER", n(704)},
+                 {"NR_EW", n(13)},
+                 {"PREMIA", n(20)},
+                 {"OPIS_OBIEK", t("Lis Adam")}}});
+        remake(site, "KATZLEC", site.year,
+               {{{"ID_ZL", n(1)},
+                 {"NR_ZLEC", t("100101")},
+                 {"NAZWA_ZL", t("Remont walcarki")},
+                 {"JEDNOSTKA", n(7)},
+                 {"POCZ_ROKU", Value(true)},
+                 {"KONC_ROKU", Value(false)}},
+                {{"ID_ZL", n(2)},
+                 {"NR_ZLEC", t("200202")},
+                 {"NAZWA_ZL", t("Usługi centralne")},
+                 {"JEDNOSTKA", n(999)},
+                 {"POCZ_ROKU", Value(true)},
+                 {"KONC_ROKU", Value(true)}},
+                {{"ID_ZL", n(3)},
+                 {"NR_ZLEC", t("300303")},
+                 {"NAZWA_ZL", t("Obce zlecenie")},
+                 {"JEDNOSTKA", n(12)},
+                 {"POCZ_ROKU", Value(true)},
+                 {"KONC_ROKU", Value(true)}}});
         TDane data;
         TGlowny main(site.session, data, site.prompter);
         AddPrintCommands(main);
@@ -447,8 +459,8 @@ private slots:
     void listsWithoutDataGiveTheMessages() {
         MonthSite site(false);
         site.session.Users[0].rights.MozeUrlopy = site.session.Users[0].rights.MozePremie = true;
-        site.fx.table("KATZLEC", site.year);
-        site.fx.table("KOS", site.root);
+        remake(site, "KATZLEC", site.year);
+        remake(site, "KOS", site.root);
         TDane data;
         TGlowny main(site.session, data, site.prompter);
         AddPrintCommands(main);
