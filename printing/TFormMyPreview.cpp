@@ -1,5 +1,6 @@
 #include "TFormMyPreview.h"
 
+#include "Help.h"
 #include "ReportEngine.h"
 
 #include <QApplication>
@@ -239,14 +240,7 @@ bool TFormMyPreview::SavePdfTo(const QString& path) {
 }
 
 void TFormMyPreview::help() {
-    QMessageBox::information(
-        this, QStringLiteral(" Pomoc"),
-        QStringLiteral("Podgląd wydruku (temat pomocy %1)\n\n"
-                       "W - pierwsza strona, P - poprzednia, N - następna, O - ostatnia,\n"
-                       "S - szerokość strony, C - cała strona, + powiększ, - pomniejsz,\n"
-                       "D - drukuj, Z lub Esc - zamknij.\n"
-                       "Page Up, Page Down, Home i End przewijają i zmieniają strony.")
-            .arg(report_.helpTopic));
+    ShowHelp(this, HelpContext::Wydruki);
 }
 
 } // namespace ewidor

@@ -20,6 +20,7 @@ namespace ewidor {
     X(Uzytkownicy, 140, "uzytkownicy.md")                                                          \
     X(LogAdministracja, 150, "log-administracja.md")                                               \
     X(Konfiguracja, 160, "konfiguracja.md")                                                        \
+    X(Wydruki, 400, "wydruki.md")                                                                  \
     X(KorzystanieZPomocy, 9999, "korzystanie-z-pomocy.md")
 
 enum class HelpContext : int {
