@@ -18,8 +18,6 @@
 #include "UsersAdmin.h"
 #include "UsersReport.h"
 
-#include <QApplication>
-
 #include <functional>
 #include <optional>
 
@@ -52,9 +50,7 @@ std::optional<Report> monthlyCards(TGlowny& main) {
 // No renovation and no headquarters load in progress (told when one is).
 bool dataAvailable(TGlowny& main) {
     for (FlagKind kind : {FlagKind::Renovation, FlagKind::HqLoad})
-        if (FlagFile::Check(main.CurrentSession().dirs.DataRoot, kind, main.Messages(),
-                            [] { QApplication::beep(); }) == FlagState::Busy)
-            return false;
+        if (main.Control().CheckFlagFile(kind) == FlagState::Busy) return false;
     return true;
 }
 

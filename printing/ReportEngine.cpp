@@ -48,8 +48,10 @@ int ReportEngine::SavePdf(const Report& report, const std::string& path,
 void ReportEngine::Preview(const Report& report, QWidget* parent,
                            const std::function<void()>& beforeShow) {
     TFormMyPreview preview(report, parent);
-    if (beforeShow) beforeShow();
-    QApplication::processEvents();
+    if (beforeShow) {
+        beforeShow();
+        QApplication::processEvents(); // the closed wait box is gone before the preview shows
+    }
     preview.exec();
 }
 

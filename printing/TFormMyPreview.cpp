@@ -151,7 +151,8 @@ void TFormMyPreview::showPage() {
 
 void TFormMyPreview::status(const std::string& text) {
     Status->showMessage(QString::fromStdString(text));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Shown at once while pages are made; not before the window is up, when nothing shows.
+    if (isVisible()) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TFormMyPreview::eventFilter(QObject* watched, QEvent* event) {
