@@ -4,6 +4,9 @@
 #include "CardLayout.h"
 #include "TDBGodzMinRozdzNowy.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -79,15 +82,12 @@ void CardLines::SetChoices(const LineChoices& choices) {
     if (choices == shownChoices_) return;
     shownChoices_ = choices;
     for (int line = 0; line < CardLayout::kLines; ++line) {
-        attachList(StKoszt[static_cast<size_t>(line)], choices.costCentres,
-                   CardLayout::LineField("ST_KOSZT", line));
-        attachList(Oddzial[static_cast<size_t>(line)], choices.departments,
-                   CardLayout::LineField("ODDZIAL", line));
+        attachList(StKoszt[static_cast<size_t>(line)], choices.costCentres);
+        attachList(Oddzial[static_cast<size_t>(line)], choices.departments);
     }
 }
 
-void CardLines::attachList(QLineEdit* edit, const std::vector<LineChoice>& choices,
-                           const std::string& field) {
+void CardLines::attachList(QLineEdit* edit, const std::vector<LineChoice>& choices) {
     QStringList texts;
     for (const LineChoice& c : choices)
         texts << QString::fromStdString(c.text);
@@ -96,14 +96,19 @@ void CardLines::attachList(QLineEdit* edit, const std::vector<LineChoice>& choic
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     edit->setCompleter(completer);
-    // The list shows "code - name"; the field and the card keep the code.
-    connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
-            [this, edit, field](const QString& text) {
-                const QString code = text.section(QStringLiteral(" - "), 0, 0).trimmed();
-                edit->setText(code);
-                card_.set(field, code.toStdString());
-            });
+    // The field is as narrow as a code; its list is as wide as the names need.
+    int wide = 0;
+    for (const QString& text : texts)
+        wide = std::max(wide, completer->popup()->fontMetrics().horizontalAdvance(text));
+    completer->popup()->setMinimumWidth(wide + 40);
+    // The list shows "code - name"; the field, as long as a code, keeps the code (see codeEdit).
     edit->installEventFilter(this);
+}
+
+void CardLines::ShowList(QLineEdit* edit) {
+    if (!edit || !edit->completer() || edit->isReadOnly()) return;
+    edit->completer()->setCompletionPrefix(QString());
+    edit->completer()->complete();
 }
 
 bool CardLines::eventFilter(QObject* watched, QEvent* event) {
@@ -112,8 +117,7 @@ bool CardLines::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F4 ||
             (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
-            edit->completer()->setCompletionPrefix(QString());
-            edit->completer()->complete();
+            ShowList(edit);
             return true;
         }
     }
@@ -160,14 +164,16 @@ QLineEdit* CardLines::codeEdit(std::array<QLineEdit*, 6>& set, const char* name,
     e->setMaxLength(width);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(width + 1, u'0')) + 12);
     std::string f = CardLayout::LineField(field, line);
-    connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) {
-        if (f.rfind("ZL_ID", 0) == 0) {
+    if (f.rfind("ZL_ID", 0) == 0) {
+        connect(e, &QLineEdit::textEdited, this, [this, f](const QString& t) {
             auto id = references_.OrderId(t.trimmed().toStdString());
             card_.set(f, static_cast<double>(id.value_or(0)));
-        } else {
-            card_.set(f, t.trimmed().toUpper().toStdString());
-        }
-    });
+        });
+    } else {
+        // Typed or picked from the list (which puts the code in without an edit signal).
+        connect(e, &QLineEdit::textChanged, this,
+                [this, f](const QString& t) { card_.set(f, t.trimmed().toUpper().toStdString()); });
+    }
     set[static_cast<size_t>(line)] = e;
     return e;
 }

@@ -64,6 +64,8 @@ public:
     // The lists the cost-centre and department fields offer while typing, or all of them on
     // F4 or Alt+Down: "code - name"; a choice puts its code in the field.
     void SetChoices(const LineChoices& choices);
+    // Drops down the whole list of a cost-centre or department field (as F4 does).
+    void ShowList(QLineEdit* edit);
     // Sets a line's order (0 for none) and shows its number.
     void SetOrder(int line, int orderId);
     // The order of a line after its cost centre was chosen (see LineOrderFor): cleared, or
@@ -83,8 +85,7 @@ protected:
 private:
     QLineEdit* codeEdit(std::array<QLineEdit*, 6>& set, const char* name, int line, int width,
                         const char* field);
-    void attachList(QLineEdit* edit, const std::vector<LineChoice>& choices,
-                    const std::string& field);
+    void attachList(QLineEdit* edit, const std::vector<LineChoice>& choices);
 
     xb::Record& card_;
     const CardReferences& references_;

@@ -708,6 +708,7 @@ void TKartaDzienna::focusOn(const CardFocus& focus) {
     if (!target) return;
     target->setFocus();
     if (focus.dropDown && target == ListaPrac) ListaPrac->showPopup();
+    if (focus.dropDown && target != ListaPrac) lines_->ShowList(qobject_cast<QLineEdit*>(target));
 }
 
 bool TKartaDzienna::calculatorFor(tv::DurationEditBase* control) {

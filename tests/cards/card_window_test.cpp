@@ -147,6 +147,10 @@ private slots:
         office.name = "Biuro";
         office.categories = {site.kowalski.status};
         site.references.AddCostCentre(office);
+        CostCentreRules store{"54100", false, false, "0", ""};
+        store.name = "Magazyn";
+        store.categories = {site.kowalski.status};
+        site.references.AddCostCentre(store);
         CostCentreRules other{"52100", true, true, "1", "9"};
         other.name = "Suwnice";
         other.categories = {site.kowalski.status + 1};
@@ -159,17 +163,22 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         newCardForKowalski(w);
+        // An hour on line 1 proposes the home cost centre 54000; the list offers the others.
+        w.Linie[1]->hoursEdit()->setFocus();
+        key(&w, Qt::Key_1);
+        key(&w, Qt::Key_Tab);
+        QCOMPARE(QString::fromStdString(w.Shown().text("ST_KOSZT1")), QString("54000"));
         w.StKoszt[1]->setFocus();
         QTest::keyClick(w.StKoszt[1], Qt::Key_F4);
         QCompleter* list = w.StKoszt[1]->completer();
         QVERIFY(list);
         QTRY_VERIFY(list->popup()->isVisible());
-        QCOMPARE(list->completionCount(), 1); // 52100 belongs to another category
-        QCOMPARE(list->currentCompletion(), QString("54000 - Biuro"));
+        QCOMPARE(list->completionCount(), 2); // 52100 belongs to another category
+        QTest::keyClick(list->popup(), Qt::Key_Down);
         QTest::keyClick(list->popup(), Qt::Key_Down);
         QTest::keyClick(list->popup(), Qt::Key_Return);
-        QCOMPARE(w.StKoszt[1]->text(), QString("54000"));
-        QCOMPARE(QString::fromStdString(w.Shown().text("ST_KOSZT1")), QString("54000"));
+        QCOMPARE(w.StKoszt[1]->text(), QString("54100"));
+        QCOMPARE(QString::fromStdString(w.Shown().text("ST_KOSZT1")), QString("54100"));
     }
 
     void aRefusedSaveKeepsTheCardAndFocusesTheLine() {
