@@ -1,6 +1,7 @@
 #include "TUrlopyForm.h"
 
 #include "AbsenceWindowParts.h"
+#include "Help.h"
 #include "PolishLocale.h"
 
 #include <QComboBox>
@@ -25,6 +26,9 @@ TUrlopyForm::TUrlopyForm(VacationRegister& rules, QWidget* parent)
                     parent),
       rules_(rules) {
     setObjectName("TUrlopyForm");
+    InstallHelpKey(this, [this] {
+        return base_.ReadOnly() ? HelpContext::UrlopyPrzeglad : HelpContext::UrlopyEdycja;
+    });
     resize(900, 720);
     finish(buildEditControls(),
            "Dni urlopu (zaznacz w kalendarzu):", "Dni robocze wg harmonogramu");

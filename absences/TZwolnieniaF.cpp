@@ -1,6 +1,7 @@
 #include "TZwolnieniaF.h"
 
 #include "AbsenceWindowParts.h"
+#include "Help.h"
 #include "Paths.h"
 #include "PolishLocale.h"
 
@@ -65,6 +66,9 @@ TZwolnieniaF::TZwolnieniaF(SickLeaveRegister& rules, QWidget* parent)
                     parent),
       rules_(rules) {
     setObjectName("TZwolnieniaF");
+    InstallHelpKey(this, [this] {
+        return base_.ReadOnly() ? HelpContext::ZwolnieniaPrzeglad : HelpContext::ZwolnieniaEdycja;
+    });
     resize(1000, 760);
     finish(buildEditControls(), "Dni zwolnienia (zaznacz w kalendarzu):",
            "Dni robocze wg harmonogramu podczas zwolnienia");

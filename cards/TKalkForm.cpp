@@ -1,6 +1,7 @@
 #include "TKalkForm.h"
 
 #include "ElapsedTime.h"
+#include "Help.h"
 #include "TEdGodzMin.h"
 #include "TVQWynikGodzMin.h"
 
@@ -17,6 +18,7 @@ constexpr int kLastMinuteOfDay = 1439;
 
 TKalkForm::TKalkForm(bool zapisWMinutach, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Kalkulator"));
+    InstallHelpKey(this, HelpContext::Kalkulator);
     OdGodz = new tv::TEdGodzMin(this);
     DoGodz = new tv::TEdGodzMin(this);
     Wynik = new tv::TVQWynikGodzMin(this);

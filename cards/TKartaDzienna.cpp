@@ -3,6 +3,7 @@
 #include "CardLayout.h"
 #include "CardLines.h"
 #include "DataErrors.h"
+#include "Help.h"
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinRozdzNowy.h"
 #include "TKalkForm.h"
@@ -74,6 +75,7 @@ TKartaDzienna::TKartaDzienna(CardEntry& entry, CardTable& cards, CardWindowSetup
     : QDialog(parent), entry_(entry), cards_(cards), setup_(std::move(setup)), prompter_(prompter),
       calculator_(std::make_unique<TKalkForm>(setup_.minutes, this)), card_(cards.BlankCard()) {
     setWindowTitle(q(setup_.caption));
+    InstallHelpKey(this, HelpContext::KartaDzienna);
     buildControls();
     reload();
 }

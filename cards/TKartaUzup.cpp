@@ -3,6 +3,7 @@
 #include "CardLayout.h"
 #include "CardLines.h"
 #include "DayTexts.h"
+#include "Help.h"
 #include "TDBGodzMinRozdzNowy.h"
 #include "TKalkForm.h"
 
@@ -41,6 +42,7 @@ TKartaUzup::TKartaUzup(SupplementaryEntry& entry, SupplementarySetup setup, TKal
     : QDialog(parent), entry_(entry), setup_(std::move(setup)), calculator_(calculator),
       prompter_(prompter), card_(entry.BlankCard()) {
     setWindowTitle(QString::fromStdString(setup_.caption));
+    InstallHelpKey(this, HelpContext::KartaUzupelniajaca);
     EtPracownik = new QLabel(this);
     EtPracownik->setObjectName("EtPracownik");
     EtDnia = new QLabel(this);

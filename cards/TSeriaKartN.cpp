@@ -1,6 +1,7 @@
 #include "TSeriaKartN.h"
 
 #include "DayTexts.h"
+#include "Help.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,14 +69,7 @@ TSeriaKartN::TSeriaKartN(CardSeries& series, const std::string& monthLabel, Prom
     connect(PowielAkc, &QPushButton::clicked, this,
             [this] { RunGuarded(prompter_, [this] { powiel(); }); });
     connect(RezygnujAkc, &QPushButton::clicked, this, &TSeriaKartN::reject);
-    connect(PomocAkc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc",
-                              "Kliknięcie dnia w kalendarzu (lub spacja) zaznacza go albo "
-                              "odznacza; przeciągnięcie myszą zaznacza kolejne dni.\n"
-                              "Zaznaczać można dni bez zapisanej karty, w dni wolne tylko przy "
-                              "\"również w dni wolne\".\n\"Powiel\" zapisuje kopię karty w "
-                              "zaznaczonych dniach, z godzinami rozliczonymi dla każdego dnia.");
-    });
+    ConnectHelp(PomocAkc, this, HelpContext::PowielanieKart);
     connect(ListaPrac, &QListWidget::currentRowChanged, this,
             [this] { RunGuarded(prompter_, [this] { targetChosen(); }); });
     connect(TakzeWolne, &QRadioButton::toggled, this, [this] { daysOffSwitched(); });

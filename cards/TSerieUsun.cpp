@@ -1,5 +1,7 @@
 #include "TSerieUsun.h"
 
+#include "Help.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,13 +49,7 @@ TSerieUsun::TSerieUsun(CardSeriesDeletion& deletion, int current, const std::str
     connect(UsuwajAkc, &QPushButton::clicked, this,
             [this] { RunGuarded(prompter_, [this] { usuwaj(); }); });
     connect(RezygnujAkc, &QPushButton::clicked, this, &TSerieUsun::reject);
-    connect(PomocAkc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc",
-                              "Kliknięcie dnia w kalendarzu (lub spacja) zaznacza go albo "
-                              "odznacza; zaznaczać można dni z zapisaną roboczą kartą "
-                              "pracownika.\n\"Usuwaj\" usuwa karty zaznaczonych dni "
-                              "razem z ich kartami uzupełniającymi.");
-    });
+    ConnectHelp(PomocAkc, this, HelpContext::UsuwanieKart);
 
     auto* top = new QHBoxLayout;
     top->addWidget(EtPracownik);

@@ -1,5 +1,7 @@
 #include "TUzupKartForm.h"
 
+#include "Help.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,13 +93,7 @@ TUzupKartForm::TUzupKartForm(CardFill& fill, const std::string& groupName,
     PomocAkc = button("PomocAkc", "&Pomoc");
     connect(UzupelnijAkc, &QPushButton::clicked, this, &TUzupKartForm::uzupelnij);
     connect(RezygnujAkc, &QPushButton::clicked, this, &TUzupKartForm::reject);
-    connect(PomocAkc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc",
-                              "Spacja zaznacza lub odznacza kategorię na liście.\n"
-                              "\"Uzupełnij\" zapisuje karty pracy w pustych dniach roboczych "
-                              "harmonogramu; dni z zapisaną kartą, urlopem lub zwolnieniem "
-                              "lekarskim pozostają bez zmian.");
-    });
+    ConnectHelp(PomocAkc, this, HelpContext::UzupelnianieKart);
 
     Pasek = new QProgressBar;
     Pasek->setObjectName("Pasek");

@@ -1,6 +1,7 @@
 #include "TSpisPracQ.h"
 
 #include "DatasetFieldPair.h"
+#include "Help.h"
 #include "TDBCzasUrlopow.h"
 #include "TSpisZlecQ.h"
 
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -118,13 +118,10 @@ void TSpisPracQ::build() {
     connect(ZapiszAkc, &QPushButton::clicked, this, [this] { save(); });
     connect(AnulujAkc, &QPushButton::clicked, this, [this] { cancel(); });
     connect(KoniecAkc, &QPushButton::clicked, this, [this] { finish(); });
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        const bool admitting = employees_.State() == EmployeeState::NumberEntry;
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            admitting ? QStringLiteral("Proszę wpisać numer ewidencyjny i nacisnąć \"Dalej\".")
-                      : QStringLiteral("Litery wpisane na liście wyszukują pracownika po "
-                                       "nazwisku; \"Edytuj\" otwiera jego dane."));
+    ConnectHelp(PcPomoc, this, [this] {
+        return employees_.State() == EmployeeState::NumberEntry
+                   ? HelpContext::PrzyjmowaniePracownika
+                   : HelpContext::KatalogPracownikow;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "TSpisZlecQ.h"
 
+#include "Help.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -7,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -108,12 +109,8 @@ void TSpisZlecQ::build() {
     connect(PcWybierz, &QPushButton::clicked, this, [this] { pick(); });
     connect(PcRezyg, &QPushButton::clicked, this, [this] { outside(); });
     connect(PcKoniec, &QPushButton::clicked, this, [this] { finish(); });
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            orders_.Editing()
-                ? QStringLiteral("Proszę wpisać numer i nazwę zlecenia i nacisnąć \"Zapisz\".")
-                : QStringLiteral("Cyfry wpisane na liście wyszukują zlecenie po numerze."));
+    ConnectHelp(PcPomoc, this, [this] {
+        return orders_.Editing() ? HelpContext::ZleceniaEdycja : HelpContext::KatalogZlecen;
     });
 }
 

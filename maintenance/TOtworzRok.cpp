@@ -1,8 +1,9 @@
 #include "TOtworzRok.h"
 
+#include "Help.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -49,13 +50,7 @@ TOtworzRok::TOtworzRok(Session& session, int year, Prompter& prompter, WaitIndic
 
     connect(PcOtworz, &QPushButton::clicked, this, &TOtworzRok::open);
     connect(PcRezygnuj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PcHelp, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            QStringLiteral("\"Otwórz rok\" zakłada puste tabele nowego roku na wzór roku "
-                           "poprzedniego.\nDane nowego roku można edytować po wczytaniu "
-                           "zbiorów z centrali."));
-    });
+    ConnectHelp(PcHelp, this, HelpContext::OtwarcieRoku);
 }
 
 void TOtworzRok::open() {

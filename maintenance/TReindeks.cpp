@@ -1,11 +1,12 @@
 #include "TReindeks.h"
 
+#include "Help.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -127,13 +128,7 @@ TReindeks::TReindeks(const Session& session, Prompter& prompter, WaitIndicator& 
     connect(PcReind, &QPushButton::clicked, this, [this] { run(RenovationForm::Maintenance); });
     connect(PcOdtworz, &QPushButton::clicked, this, [this] { run(RenovationForm::Rescue); });
     connect(PcRezyg, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            QStringLiteral("\"Konserwacja systemu\" pakuje tabele i odbudowuje ich indeksy, "
-                           "\"Ratunek\" zakłada indeksy od nowa.\n"
-                           "Obie operacje sprawdzają liczniki i dane wybranego roku."));
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::Renowacja);
 }
 
 void TReindeks::buildRows() {

@@ -1,5 +1,6 @@
 #include "TKartaMies.h"
 
+#include "Help.h"
 #include "PolishLocale.h"
 
 #include <QGridLayout>
@@ -7,7 +8,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -117,11 +117,7 @@ TKartaMies::TKartaMies(const MonthlyCards& cards, QWidget* parent)
     connect(PcOstatnia, &QPushButton::clicked, this,
             [this] { Go(cards_.Cards().empty() ? 0 : cards_.Cards().size() - 1); });
     connect(PcKoniec, &QPushButton::clicked, this, &QDialog::accept);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(this, QStringLiteral(" Pomoc"),
-                                 QStringLiteral("Miesięczne karty pracy: klawisze Home, PgUp, "
-                                                "PgDn i End przechodzą między kartami."));
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::KartyMiesieczne);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

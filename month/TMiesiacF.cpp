@@ -3,6 +3,7 @@
 #include "CardArchive.h"
 #include "Clock.h"
 #include "FlagFile.h"
+#include "Help.h"
 #include "MonthClosing.h"
 #include "MonthOpening.h"
 
@@ -10,7 +11,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -84,19 +84,15 @@ TMiesiacF::TMiesiacF(MonthMode mode, Session& session, const TDaneGrupy& categor
 
     connect(PcTak, &QPushButton::clicked, this, &TMiesiacF::onYes);
     connect(PcNie, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PcHelp, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            QStringLiteral("Temat pomocy nr %1.\n\"Tak\" wykonuje operację na wybranym miesiącu, "
-                           "\"Nie\" zamyka okno bez zmian.")
-                .arg(helpContext()));
-    });
+    ConnectHelp(PcHelp, this, [this] { return helpContext(); });
     activate();
     PcNie->setFocus();
 }
 
-int TMiesiacF::helpContext() const {
-    return mode_ == MonthMode::Closing ? 520 : mode_ == MonthMode::Opening ? 530 : 540;
+HelpContext TMiesiacF::helpContext() const {
+    return mode_ == MonthMode::Closing   ? HelpContext::ZamkniecieMiesiaca
+           : mode_ == MonthMode::Opening ? HelpContext::OtwarcieMiesiaca
+                                         : HelpContext::ArchiwumMiesiaca;
 }
 
 void TMiesiacF::activate() {

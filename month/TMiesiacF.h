@@ -4,6 +4,7 @@
 // what is done, the employee being processed and the gauge. It cannot be closed while the
 // operation runs. The services decide; the window shows.
 #include "Field.h"
+#include "HelpTopics.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "TDaneGrupy.h"
@@ -39,7 +40,7 @@ private:
     void onYes();
     bool run();
     void refresh();
-    int helpContext() const;
+    HelpContext helpContext() const;
 
     MonthMode mode_;
     Session& session_;

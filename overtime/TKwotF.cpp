@@ -1,6 +1,7 @@
 #include "TKwotF.h"
 
 #include "DraftBindings.h"
+#include "Help.h"
 #include "NameOrder.h"
 #include "OvertimeReports.h"
 #include "ReportEngine.h"
@@ -134,12 +135,10 @@ QWidget* TKwotF::buildButtons() {
         if (rules_.MayPrint()) Print(rules_, this);
     });
     connect(PcKoniec, &QPushButton::clicked, this, &TKwotF::reject);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            QStringLiteral("\"Nowa\" dodaje kwotę, \"Edytuj\" (Enter, spacja lub dwukrotne "
-                           "kliknięcie) ją zmienia,\n\"Zapisz\" zapisuje, \"Anuluj\" (Esc) "
-                           "porzuca zmiany."));
+    ConnectHelp(PcPomoc, this, [this] {
+        return rules_.Mode() == AmountsMode::Editing  ? HelpContext::KwotyEdycja
+               : rules_.Mode() == AmountsMode::Review ? HelpContext::KwotyPrzeglad
+                                                      : HelpContext::KwotyWydruk;
     });
     return box;
 }

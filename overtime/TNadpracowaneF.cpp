@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DraftBindings.h"
+#include "Help.h"
 #include "OvertimeReports.h"
 #include "PolishLocale.h"
 #include "ReportEngine.h"
@@ -341,12 +342,9 @@ QWidget* TNadpracowaneF::buildButtons() {
     connect(OgraniczAkc, &QPushButton::clicked, this, &TNadpracowaneF::openCriteria);
     connect(DrukujAkc, &QPushButton::clicked, this, [this] { Print(rules_, this); });
     connect(KoniecAkc, &QPushButton::clicked, this, &TNadpracowaneF::reject);
-    connect(PomocAkc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            QStringLiteral("\"Nowe\" zapisuje nadpracowane godziny, \"Wybierz\" ich odbiór, "
-                           "\"Przed nadprac.\" odbiór godzin przed ich odpracowaniem.\n"
-                           "\"Zapisz\" zapisuje, \"Anuluj\" (Esc) porzuca zmiany."));
+    ConnectHelp(PomocAkc, this, [this] {
+        return rules_.Mode() == RegisterMode::Editing ? HelpContext::NadpracowaniaEdycja
+                                                      : HelpContext::NadpracowaniaPrzeglad;
     });
     return box;
 }

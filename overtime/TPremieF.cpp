@@ -1,12 +1,12 @@
 #include "TPremieF.h"
 
+#include "Help.h"
 #include "WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -113,12 +113,9 @@ QWidget* TPremieF::buildButtons() {
     connect(PcAnul, &QPushButton::clicked, this, &TPremieF::onCancel);
     connect(PcTworz, &QPushButton::clicked, this, &TPremieF::onFill);
     connect(PcKoniec, &QPushButton::clicked, this, &TPremieF::reject);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral(" Pomoc"),
-            QStringLiteral("\"Pracownicy\" dopisuje do listy brakujących pracowników grupy,\n"
-                           "\"Zmień\" (lub dwukrotne kliknięcie) pozwala wpisać premię,\n"
-                           "\"Zapisz\" (Enter) ją zapisuje, \"Anuluj\" (Esc) porzuca zmianę."));
+    ConnectHelp(PcPomoc, this, [this] {
+        return rules_.Mode() == BonusMode::Editing ? HelpContext::PremieEdycja
+                                                   : HelpContext::PremiePrzeglad;
     });
     return box;
 }

@@ -1,5 +1,6 @@
 #include "TSumaNadG.h"
 
+#include "Help.h"
 #include "PolishLocale.h"
 #include "TCzekaj.h"
 #include "WindowParts.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -89,10 +89,7 @@ TSumaNadG::TSumaNadG(OvertimeSummary& rules, QWidget* parent) : QDialog(parent),
         buttons->addWidget(b);
     connect(PcOblicz, &QPushButton::clicked, this, &TSumaNadG::Calculate);
     connect(PcKoniec, &QPushButton::clicked, this, &TSumaNadG::reject);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(this, QStringLiteral(" Pomoc"),
-                                 QStringLiteral("Proszę wybrać okres i nacisnąć \"Oblicz\"."));
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::NadpracowaniaSuma);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);

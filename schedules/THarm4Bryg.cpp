@@ -3,6 +3,7 @@
 #include "DayEditing.h"
 #include "DayTexts.h"
 #include "FourBrigade.h"
+#include "Help.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ THarm4Bryg::THarm4Bryg(int variant, const std::string& employee, const xb::Date&
     : QDialog(parent),
       variant_(FourBrigade::ValidVariant(variant) ? variant : FourBrigade::kDefaultVariant) {
     setWindowTitle(QStringLiteral("Proszę określić ..."));
+    InstallHelpKey(this, HelpContext::Harmonogramy);
     auto named = [this](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
         return w;

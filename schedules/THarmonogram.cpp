@@ -1,5 +1,6 @@
 #include "THarmonogram.h"
 
+#include "Help.h"
 #include "TEdGodzMin.h"
 #include "THarm4Bryg.h"
 
@@ -68,6 +69,7 @@ THarmonogram::THarmonogram(Session& session, const TDaneGrupy& categories, Promp
               }) {
     editor_.Load();
     setWindowTitle(q(editor_.Caption()));
+    InstallHelpKey(this, HelpContext::Harmonogramy);
     build();
     const bool minutes = session.settings.ZapisWMinutach;
     ENormaOg->setMinutyWidoczne(minutes);

@@ -32,7 +32,8 @@ HelpPage readPage(const QString& folder, const QString& file) {
         page.links << it.next().captured(2).section('#', 0, 0);
     // Words come from what the reader sees: a link's text, not its target.
     text.replace(linkPattern(), QStringLiteral("\\1"));
-    for (const QString& w : HelpPages::Words(text))
+    page.text = HelpPages::Words(text);
+    for (const QString& w : page.text)
         ++page.words[w];
     return page;
 }
@@ -67,6 +68,20 @@ QStringList HelpPages::Words(const QString& text) {
     return Fold(text).split(separators, Qt::SkipEmptyParts);
 }
 
+namespace {
+// Places where the query's words follow one another on the page.
+int phraseHits(const QStringList& text, const QStringList& query) {
+    int hits = 0;
+    for (qsizetype i = 0; i + query.size() <= text.size(); ++i) {
+        qsizetype j = 0;
+        while (j < query.size() && text[i + j].startsWith(query[j]))
+            ++j;
+        if (j == query.size()) ++hits;
+    }
+    return hits;
+}
+} // namespace
+
 int HelpPages::score(const HelpPage& page, const QStringList& query) const {
     const QStringList titleWords = Words(page.title);
     int total = 0;
@@ -80,6 +95,7 @@ int HelpPages::score(const HelpPage& page, const QStringList& query) const {
             if (t.startsWith(q)) hits += 10;
         total += hits;
     }
+    if (query.size() > 1) total += 50 * phraseHits(page.text, query);
     return total;
 }
 

@@ -14,6 +14,7 @@ struct HelpPage {
     QString title;            // the first heading
     QStringList links;        // targets of the page's links, without "#..."
     QMap<QString, int> words; // folded word -> occurrences
+    QStringList text;         // the folded words in their order
 };
 
 class HelpPages {
@@ -24,7 +25,8 @@ public:
     const std::vector<HelpPage>& Pages() const { return pages_; }
     const HelpPage* Find(const QString& file) const;
     // Pages that hold every word of `query` (as the start of one of their words, letter case
-    // and Polish diacritics aside), the most occurrences first, a title hit counting more.
+    // and Polish diacritics aside), the most occurrences first; the words in the query's order
+    // (a message copied from the screen) and words of the title count more.
     std::vector<const HelpPage*> Search(const QString& query) const;
     // "page -> link" for each link that leads to no page.
     QStringList BrokenLinks() const;

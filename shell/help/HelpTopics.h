@@ -20,7 +20,36 @@ namespace ewidor {
     X(Uzytkownicy, 140, "uzytkownicy.md")                                                          \
     X(LogAdministracja, 150, "log-administracja.md")                                               \
     X(Konfiguracja, 160, "konfiguracja.md")                                                        \
+    X(KartaDzienna, 210, "karta-dzienna.md")                                                       \
+    X(KartaUzupelniajaca, 212, "karta-uzupelniajaca.md")                                           \
+    X(Kalkulator, 214, "kalkulator.md")                                                            \
+    X(PowielanieKart, 216, "powielanie-kart.md")                                                   \
+    X(UsuwanieKart, 218, "usuwanie-kart.md")                                                       \
+    X(UzupelnianieKart, 220, "uzupelnianie-kart.md")                                               \
+    X(PremieEdycja, 245, "premie.md")                                                              \
+    X(UrlopyEdycja, 254, "urlopy.md")                                                              \
+    X(ZwolnieniaEdycja, 272, "zwolnienia.md")                                                      \
+    X(KwotyEdycja, 275, "kwoty.md")                                                                \
+    X(NadpracowaniaEdycja, 292, "nadpracowania.md")                                                \
+    X(KartyMiesieczne, 315, "karty-miesieczne.md")                                                 \
+    X(PremiePrzeglad, 320, "premie.md")                                                            \
+    X(UrlopyPrzeglad, 340, "urlopy.md")                                                            \
+    X(ZwolnieniaPrzeglad, 345, "zwolnienia.md")                                                    \
+    X(KwotyPrzeglad, 352, "kwoty.md")                                                              \
+    X(NadpracowaniaPrzeglad, 380, "nadpracowania.md")                                              \
+    X(NadpracowaniaSuma, 385, "nadpracowania-suma.md")                                             \
     X(Wydruki, 400, "wydruki.md")                                                                  \
+    X(KwotyWydruk, 485, "kwoty.md")                                                                \
+    X(ZamkniecieMiesiaca, 520, "miesiac.md")                                                       \
+    X(OtwarcieMiesiaca, 530, "miesiac.md")                                                         \
+    X(ArchiwumMiesiaca, 540, "miesiac.md")                                                         \
+    X(Harmonogramy, 550, "harmonogramy.md")                                                        \
+    X(KatalogPracownikow, 720, "katalog-pracownikow.md")                                           \
+    X(PrzyjmowaniePracownika, 730, "katalog-pracownikow.md")                                       \
+    X(KatalogZlecen, 763, "katalog-zlecen.md")                                                     \
+    X(ZleceniaEdycja, 766, "katalog-zlecen.md")                                                    \
+    X(Renowacja, 810, "renowacja.md")                                                              \
+    X(OtwarcieRoku, 820, "otwarcie-roku.md")                                                       \
     X(KorzystanieZPomocy, 9999, "korzystanie-z-pomocy.md")
 
 enum class HelpContext : int {

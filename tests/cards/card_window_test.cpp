@@ -4,6 +4,7 @@
 // added to a full main card.
 #include "CardLines.h"
 #include "CardSite.h"
+#include "HelpWindow.h"
 #include "ScriptedPrompter.h"
 #include "TDBGodzMinProstyNowy.h"
 #include "TDBGodzMinRozdzNowy.h"
@@ -61,6 +62,17 @@ class CardWindowTest : public QObject {
     }
 
 private slots:
+    // F1 opens the daily card's help page beside the window.
+    void f1OpensTheCardWindowsHelp() {
+        Shown shown;
+        auto& w = shown.w;
+        key(&w, Qt::Key_F1);
+        auto* help = w.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->CurrentPage(), QString("karta-dzienna.md"));
+    }
+
     void aCardEnteredAndSavedFromTheKeyboard() {
         Shown shown;
         auto& [site, prompter, w] = shown;

@@ -79,11 +79,15 @@ private slots:
         };
         const Case cases[] = {
             {"Przykro mi - nie znasz hasła", "logowanie.md"},
-            {"konflikt sieciowy", "konfiguracja.md"},
+            {"Inny użytkownik konfiguruje system", "konfiguracja.md"},
+            {"Czy na pewno usunąć ten urlop", "urlopy.md"},
             {"DOPUSZALNE", "konfiguracja.md"}, // letter case aside
             {"zarchiwowano", "log-administracja.md"},
             {"rozna od pierwszej", "zmiana-hasla.md"}, // "różna": diacritics aside
             {"wylogowany", "logowanie.md"},
+            {"Badania kontrolne", "zwolnienia.md"},
+            {"nie zaznaczono zadnej kategorii", "uzupelnianie-kart.md"},
+            {"Niespójność zbiorów", "miesiac.md"},
         };
         for (const Case& c : cases) {
             const auto found = book().Search(QString::fromUtf8(c.query));
