@@ -48,7 +48,7 @@ bool HasAbsenceHours(const xb::Record& card) {
     return hours > 0;
 }
 
-CardLine ReadLine(const xb::Record& card, int line) {
+CardLineFields ReadLine(const xb::Record& card, int line) {
     return {CardLayout::LineMinutes(card, line), card.text(CardLayout::LineField("ST_KOSZT", line)),
             card.text(CardLayout::LineField("ODDZIAL", line)),
             static_cast<int>(card.number(CardLayout::LineField("ZL_ID", line)))};
@@ -115,7 +115,7 @@ void CardEntry::FillNewCard(xb::Record& card, const CardEmployee& employee) cons
 
 std::optional<CardRefusal> CardEntry::CheckLine(xb::Record& card, int line,
                                                 const CardEmployee& employee) const {
-    CardLine l = ReadLine(card, line);
+    CardLineFields l = ReadLine(card, line);
     if (l.minutes == 0) {
         card.set(CardLayout::LineField("ODDZIAL", line), std::string());
         return std::nullopt;
@@ -175,7 +175,7 @@ std::optional<CardRefusal> CardEntry::checkOrder(xb::Record& card, int line, con
 
 std::optional<CardRefusal> CardEntry::checkMapa(const xb::Record& card, int line) const {
     if (!references_.MapaPresent()) return std::nullopt;
-    CardLine l = ReadLine(card, line);
+    CardLineFields l = ReadLine(card, line);
     std::string number = references_.OrderNumber(l.order);
     if (references_.Permitted(l.costCentre, l.department, number)) return std::nullopt;
     std::string text =

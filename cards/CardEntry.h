@@ -166,13 +166,14 @@ private:
     uint32_t locked_ = 0;
 };
 
-// The line fields of one line (0..5).
-struct CardLine {
+// The line fields of one line (0..5). Named apart from the month closing's CardLine: two
+// different types of one name in one program break the one-definition rule.
+struct CardLineFields {
     int minutes = 0;
     std::string costCentre, department;
     int order = 0;
 };
-CardLine ReadLine(const xb::Record& card, int line);
+CardLineFields ReadLine(const xb::Record& card, int line);
 // Whether the card carries hours the absence registers wrote (such a card is theirs).
 bool HasAbsenceHours(const xb::Record& card);
 

@@ -136,7 +136,7 @@ bool CardLines::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CardLines::ChooseOrder(int line, int homeOrder, bool homeOrders, const OrderPickerFn& picker) {
-    CardLine l = ReadLine(card_, line);
+    CardLineFields l = ReadLine(card_, line);
     LineOrderStep step = LineOrderFor(references_, l.costCentre, l.order, homeOrder, homeOrders);
     std::optional<int> order;
     if (step.clear)
@@ -180,7 +180,7 @@ QLineEdit* CardLines::codeEdit(std::array<QLineEdit*, 6>& set, const char* name,
 
 void CardLines::Show() {
     for (int line = 0; line < CardLayout::kLines; ++line) {
-        CardLine l = ReadLine(card_, line);
+        CardLineFields l = ReadLine(card_, line);
         StKoszt[line]->setText(QString::fromStdString(l.costCentre));
         shownCostCentre_[static_cast<size_t>(line)] = StKoszt[line]->text().trimmed().toUpper();
         Oddzial[line]->setText(QString::fromStdString(l.department));
