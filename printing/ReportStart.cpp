@@ -9,12 +9,17 @@
 
 namespace ewidor {
 
+std::string OwnerLine(const std::string& owner, const std::string& group) {
+    if (owner.empty() || group.empty()) return owner + group;
+    return owner + " - " + group;
+}
+
 Report StartReport(const Session& session, const std::string& name, int helpTopic,
                    const std::string& title, const xb::Date& today) {
     Report report;
     report.name = name;
     report.helpTopic = helpTopic;
-    report.params[kWlasciciel] = session.params.Wlasciciel + " - " + session.GroupName;
+    report.params[kWlasciciel] = OwnerLine(session.params.Wlasciciel, session.GroupName);
     report.params[kNazwaJednostki] = session.GroupName;
     report.params[kTytulRaportu] = title;
     const UserRecord* user = session.User();

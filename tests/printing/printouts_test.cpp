@@ -9,6 +9,7 @@
 #include "Paths.h"
 #include "PrintCommands.h"
 #include "ReportEngine.h"
+#include "ReportStart.h"
 #include "ScheduleReport.h"
 #include "TDane.h"
 #include "TFormMyPreview.h"
@@ -122,6 +123,13 @@ class PrintoutsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void ownerLineHasNoDashWithoutOwnerOrGroup() {
+        QCOMPARE(OwnerLine("Huta", "Wydział siódmy"), std::string("Huta - Wydział siódmy"));
+        QCOMPARE(OwnerLine("", "Wydział siódmy"), std::string("Wydział siódmy"));
+        QCOMPARE(OwnerLine("Huta", ""), std::string("Huta"));
+        QCOMPARE(OwnerLine("", ""), std::string());
+    }
+
     void monthlyCardsFromTheMenu() {
         MonthSite site(false);
         site.session.params.Wlasciciel = "Huta \"Łabędy\" S.A.";
