@@ -27,10 +27,13 @@
 #include <QDate>
 #include <QMessageBox>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,12 +46,20 @@ std::string exeDirectory(const char* argv0) {
 }
 
 int createDemo(const char* dir) {
+    // A demo site is built anew when lost: its thousands of small writes leave the syncing to
+    // the system (each still whole against a killed process), and the site is synced once
+    // when complete.
+    ::setenv("XBENGINE_DURABILITY", "deferred", 1);
     try {
         ewidor::DemoOptions options;
         options.currentYear = QDate::currentDate().year();
         options.scheduleMonths = std::min(QDate::currentDate().month() + 1, 12);
         ewidor::DemoBuilder(options).Build(dir);
         ewidor::CommLibrary::InstallInto(exeDirectory(""), dir);
+        if (int fd = ::open(dir, O_RDONLY | O_DIRECTORY); fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
         std::cout << "Utworzono instalację demonstracyjną w "
                   << std::filesystem::absolute(dir).string() << "\n";
         return 0;

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 namespace ewidor {
 namespace {
 
-std::string dirOf(const fs::path& p) { return p.string() + "/"; }
+std::string dirOf(const fs::path& p) {
+    return p.string() + "/";
+}
 
 // A record with every number 0 and every logical false, as the site's programs write them.
 xb::Record zeroRecord(xb::Table& table) {
@@ -46,13 +48,15 @@ void fill(const std::string& path, const std::vector<demo::Row>& rows) {
     std::vector<xb::Record> records;
     for (const auto& row : rows) {
         xb::Record r = zeroRecord(*table);
-        for (const auto& [field, value] : row) r.set(field, value);
+        for (const auto& [field, value] : row)
+            r.set(field, value);
         records.push_back(std::move(r));
     }
     table->appendMany(records);
 }
 
-void create(const TableDef& def, const fs::path& dir, const std::vector<demo::Row>& rows = {}, int year = 0) {
+void create(const TableDef& def, const fs::path& dir, const std::vector<demo::Row>& rows = {},
+            int year = 0) {
     fill(TableFactory::Create(def, dirOf(dir), year), rows);
 }
 
@@ -100,7 +104,8 @@ void writeUsers(const fs::path& root, int currentYear) {
             groups += three;
         }
     }
-    auto user = [&](const char* sign, const char* password, const char* first, const char* surname) {
+    auto user = [&](const char* sign, const char* password, const char* first,
+                    const char* surname) {
         UserRecord u;
         u.Sign = sign;
         u.Password = password;
@@ -116,6 +121,7 @@ void writeUsers(const fs::path& root, int currentYear) {
     admin.rights = Rights{true, true, true, true, true, true, true, true, true, true, true, true};
     UserRecord clerk = user("KL", "KLERK1", "Krystyna", "Kadrowa");
     clerk.rights.EdycjaZbior = clerk.rights.MozeUrlopy = clerk.rights.MozePremie = true;
+    clerk.rights.DoCentr = true;
     std::string path = (root / "HasKarU").string();
     if (!UsersFile::WriteUser(path, 0, admin) || !UsersFile::WriteUser(path, 1, clerk))
         throw std::runtime_error("Nie zapisano pliku " + path);
@@ -130,16 +136,18 @@ void DemoBuilder::Build(const std::string& dir) const {
     const int years[] = {options_.currentYear - 1, options_.currentYear};
     TableCatalogue catalogue;
     fs::create_directories(root / "BAZY_K");
-    for (const char* sub : {"IMPORT", "INTER", "EXPORTCT", "BAZY_CT"}) fs::create_directories(root / sub);
+    for (const char* sub : {"IMPORT", "INTER", "EXPORTCT", "BAZY_CT"})
+        fs::create_directories(root / sub);
     writeKonfig(root);
     writeUsers(root, options_.currentYear);
     EventLog(dirOf(root / "BAZY_K")).EnsureExists();
 
     for (const auto& def : catalogue.siteTables()) {
-        if (def.name == "Log") continue;      // the event log is created with its password above
-        if (def.name == "ArchTmp") continue;  // the archive's work copy exists only while archiving
+        if (def.name == "Log") continue;     // the event log is created with its password above
+        if (def.name == "ArchTmp") continue; // the archive's work copy exists only while archiving
         if (def.dir == DirKind::Root) {
-            const std::vector<demo::Row> rows = def.name == "KOS"     ? demo::Employees(options_.employees)
+            const std::vector<demo::Row> rows = def.name == "KOS"
+                                                    ? demo::Employees(options_.employees)
                                                 : def.name == "GRUPY" ? demo::Categories()
                                                 : def.name == "Jedn"  ? demo::Groups()
                                                                       : std::vector<demo::Row>{};
@@ -177,12 +185,25 @@ void DemoBuilder::Build(const std::string& dir) const {
     demo::AddBonusesAndAmounts(dirOf(root / "BAZY_K"), options_.currentYear, month);
     demo::AddOvertimeRegister(dirOf(root / "BAZY_K"), options_.currentYear, month);
     if (options_.scheduleMonths < month) return;
+    const std::string dataRoot = dirOf(root / "BAZY_K");
+    // The previous year as the site lived it: absences in spring and autumn, every card, every
+    // month closed by today, most of them sent.
+    const int previous = options_.currentYear - 1;
+    if (int(today.year()) >= options_.currentYear) {
+        AddDemoAbsences(dataRoot, previous, 3);
+        AddDemoAbsences(dataRoot, previous, 9);
+        demo::SiteSession site(dirOf(root), previous);
+        demo::AddDemoCards(site, today);
+        demo::CloseDemoMonths(site, today);
+        if (month <= 2) demo::ArchiveDemoMonth(site);
+    }
     // Absences of the spring too, so that closed months show them with their cards.
-    if (month > 4) AddDemoAbsences(dirOf(root / "BAZY_K"), options_.currentYear, 3);
-    AddDemoAbsences(dirOf(root / "BAZY_K"), options_.currentYear, month);
+    if (month > 4) AddDemoAbsences(dataRoot, options_.currentYear, 3);
+    AddDemoAbsences(dataRoot, options_.currentYear, month);
     demo::SiteSession site(dirOf(root), options_.currentYear);
     demo::AddDemoCards(site, today);
     demo::CloseDemoMonths(site, today);
+    if (month > 2) demo::ArchiveDemoMonth(site);
 }
 
 } // namespace ewidor

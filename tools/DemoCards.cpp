@@ -210,7 +210,8 @@ void AddDemoCards(SiteSession& site, std::chrono::year_month_day today) {
     const int lastMonth = int(today.year()) > year   ? 12
                           : int(today.year()) < year ? 0
                                                      : until.month;
-    std::mt19937 random(kSeed);
+    std::seed_seq seed{kSeed, static_cast<uint32_t>(year)}; // each year its own choices
+    std::mt19937 random(seed);
     std::map<int, int> overtime; // NR_EW -> minutes given in the year
     for (int group : GroupNumbers())
         for (int month = 1; month <= lastMonth; ++month)

@@ -1,6 +1,7 @@
 #pragma once
-// The demo site's daily cards: every employee of every demo group gets a main card for each
-// working day of his schedule from the first of January up to the day before `today`, and
+// The demo site's daily cards in the session's year: every employee of every demo group gets a
+// main card for each working day of his schedule from the first of January up to the day
+// before `today` (the whole year when `today` is later), and
 // here and there more: overtime, work on a Saturday or a holiday, a day split between
 // several orders, a day of more lines than a main card holds (the rest goes to a
 // supplementary card). Night hours come with the night shifts of the four-brigade rotation.

@@ -1,7 +1,9 @@
 #include "DemoMonths.h"
 
 #include "AbsencePackageClosing.h"
+#include "BonusPackage.h"
 #include "CardArchive.h"
+#include "LanSending.h"
 #include "MonthClosing.h"
 
 #include <stdexcept>
@@ -14,9 +16,14 @@ namespace {
                              site.session.MonthLabel + ": " + site.prompter.Last());
 }
 
-// The day a clerk closes a month: the fifth of the next one.
+// The day a clerk closes a month and sends it: the fifth of the next one.
 xb::Date closingDay(int year, int month) {
     return month == 12 ? xb::Date{year + 1, 1, 5} : xb::Date{year, month + 1, 5};
+}
+
+// Months counted from year 0, so that months of two years compare.
+int monthIndex(int year, int month) {
+    return year * 12 + month - 1;
 }
 
 } // namespace
@@ -24,25 +31,36 @@ xb::Date closingDay(int year, int month) {
 void CloseDemoMonths(SiteSession& site, std::chrono::year_month_day today) {
     Session& s = site.session;
     const int year = s.SelectedYear;
-    const int current = int(today.year()) > year   ? 13
-                        : int(today.year()) < year ? 1
-                                                   : static_cast<int>(unsigned(today.month()));
-    const std::vector<int> groups = GroupNumbers();
-    for (int group : groups) {
-        for (int month = 1; month < current; ++month) {
+    // The current month, the previous one (open, its absences closed) and the last closed.
+    const int current = monthIndex(int(today.year()), static_cast<int>(unsigned(today.month())));
+    for (int group : GroupNumbers()) {
+        for (int month = 1; month <= 12 && monthIndex(year, month) < current; ++month) {
+            const int index = monthIndex(year, month);
             site.Select(group, month);
             const xb::Date on = closingDay(year, month);
             if (!AbsencePackageClosing(s, site.prompter).Close(on))
                 refused(site, "nie zamknięto paczek nieobecności");
-            if (month + 1 == current) continue; // the previous month stays open
+            const SendingTime sentAt{on, 14, 30, 0};
+            if (index + 1 == current) {
+                // The previous month's bonus package goes once its bonuses are closed.
+                if (BonusPackage(s, site.prompter).State() == BonusPackage::kClosed &&
+                    !LanSending(s, site.prompter).SendBonuses(sentAt))
+                    refused(site, "nie wysłano premii");
+                continue;
+            }
             if (!MonthClosing(s, site.data.Grupy(), site.prompter).Run(on))
                 refused(site, "nie zamknięto miesiąca");
+            if (index + 2 == current) continue; // the last closed month waits to be sent
+            site.Select(group, month);
+            if (!LanSending(s, site.prompter).SendMonthly(sentAt))
+                refused(site, "nie wysłano paczek");
         }
     }
-    if (current > 2) {
-        site.Select(groups.back(), 1);
-        if (!CardArchive(s, site.prompter).Run()) refused(site, "nie zarchiwizowano");
-    }
+}
+
+void ArchiveDemoMonth(SiteSession& site) {
+    site.Select(GroupNumbers().back(), 1);
+    if (!CardArchive(site.session, site.prompter).Run()) refused(site, "nie zarchiwizowano");
 }
 
 } // namespace ewidor::demo

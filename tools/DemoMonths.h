@@ -1,9 +1,10 @@
 #pragma once
-// The demo site's months as a clerk leaves them by `today`: every month of the year before
-// the previous one closed (its vacation and sick-leave packages closed first, then the
-// month closing writes the monthly cards), the previous month open with its absence
-// packages closed, the current month open, and the first closed month of the last group
-// archived. Each step is the service the month window runs; a refusal stops the build.
+// The demo site's months as a clerk leaves them by `today`, in the session's year: every
+// month before the previous one closed (its vacation and sick-leave packages closed first,
+// then the month closing writes the monthly cards) and, but for the last one closed, sent
+// to the headquarters over the local network on its closing day; the previous month open
+// with its absence packages closed and its bonus package sent; the current month open.
+// Each step is the service the month and sending windows run; a refusal stops the build.
 #include "DemoSession.h"
 
 #include <chrono>
@@ -11,5 +12,7 @@
 namespace ewidor::demo {
 
 void CloseDemoMonths(SiteSession& site, std::chrono::year_month_day today);
+// Archives the first month of the last demo group in the session's year (closed by then).
+void ArchiveDemoMonth(SiteSession& site);
 
 } // namespace ewidor::demo

@@ -42,6 +42,7 @@ SiteSession::SiteSession(const std::string& siteRoot, int year) {
     clerk.FirstName = "Krystyna";
     clerk.Surname = "Kadrowa";
     clerk.rights.EdycjaZbior = clerk.rights.MozeUrlopy = clerk.rights.MozePremie = true;
+    clerk.rights.DoCentr = true; // she sends the closed months to the headquarters
     session.Users = {clerk};
     session.CurrentUser = 0;
     session.RightsValid = true;

@@ -1,8 +1,9 @@
 #pragma once
 // The session of the demo's clerk on a freshly built site: the site found as the program
 // finds it at start, the year selected, Krystyna Kadrowa signed in with the rights of daily
-// work. The demo's later writers (cards, month closing) work through it as she would in
-// the windows, and a prompter that agrees to every question she would be asked.
+// work and of sending to the headquarters. The demo's later writers (cards, month closing) work
+// through it as she would in the windows, and a prompter that agrees to every question she would be
+// asked.
 #include "Prompter.h"
 #include "Session.h"
 #include "TDane.h"

@@ -43,12 +43,22 @@ const std::string& SiteRoot() {
     return root;
 }
 
-std::string YearDir() {
-    return SiteRoot() + "BAZY_K/Rok" + std::to_string(kYear) + "/";
+std::string YearDir(int year) {
+    return SiteRoot() + "BAZY_K/Rok" + std::to_string(year) + "/";
 }
 
-char State(int group, int month) {
-    return ewidor::PackageHeaders::State(YearDir(), ewidor::PackageNumber::Encode(group, month));
+char State(int group, int month, int year) {
+    return ewidor::PackageHeaders::State(YearDir(year),
+                                         ewidor::PackageNumber::Encode(group, month));
+}
+
+std::vector<YearMonth> ClosedMonths() {
+    std::vector<YearMonth> out;
+    for (int month = 1; month <= 12; ++month)
+        out.push_back({kPrevious, month});
+    for (int month = 1; month <= 3; ++month)
+        out.push_back({kYear, month});
+    return out;
 }
 
 } // namespace demorules

@@ -24,8 +24,8 @@ struct MonthCards {
 };
 
 // The cards of a package in the table its month state names.
-MonthCards cardsOf(int group, int month) {
-    CardTable table(CardTable::PathIn(YearDir(), State(group, month) == 'A'));
+MonthCards cardsOf(int group, int month, int year = kYear) {
+    CardTable table(CardTable::PathIn(YearDir(year), State(group, month, year) == 'A'));
     MonthCards out;
     out.main =
         table.MainCardsOfPackage(PackageNumber::Encode(group, month), PackageOrder::ByNameThenDay);
@@ -67,42 +67,44 @@ TEST(DemoCards, PastDaysHoldCardsOfEveryKind) {
     EXPECT_GT(absences, 0);
 }
 
-// Each main card carries what the classification gives it for its day and employee; a
-// supplementary card carries no classes.
+// Each main card of both years carries what the classification gives it for its day and
+// employee; a supplementary card carries no classes.
 TEST(DemoCards, EveryCardCarriesTheClassificationsClasses) {
-    demo::SiteSession site(SiteRoot(), kYear);
     int checked = 0;
-    for (int group : demo::GroupNumbers()) {
-        for (int month = 1; month <= 5; ++month) {
-            site.Select(group, month);
-            Session& s = site.session;
-            const int numer = PackageNumber::Encode(group, month);
-            auto schedule = LoadMonthSchedule(s, site.data, numer);
-            ASSERT_TRUE(schedule) << numer;
-            CardReferences references;
-            references.Load(s.YearDir, month);
-            CardTable table(CardTable::PathIn(s.YearDir, State(group, month) == 'A'));
-            CardEntry entry(EntryContextOf(s, numer), table, references, s.holidays, s.extraDays,
-                            *schedule);
-            std::map<int, CardEmployee> staff;
-            for (const CardEmployee& e : CardStaff(s.dirs.DataRoot, group, site.data.Grupy()))
-                staff[e.nrEw] = e;
-            MonthCards cards = cardsOf(group, month);
-            for (const Card& c : cards.main) {
-                int extra = 0;
-                for (const Card& more : cards.supplementary[c.recno]) {
-                    EXPECT_EQ(CardClasses::Read(more.record), CardClasses{}) << more.recno;
-                    extra += CardLayout::LinesMinutes(more.record);
+    for (const auto& [year, months] : {std::pair{kPrevious, 12}, {kYear, 5}}) {
+        demo::SiteSession site(SiteRoot(), year);
+        for (int group : demo::GroupNumbers()) {
+            for (int month = 1; month <= months; ++month) {
+                site.Select(group, month);
+                Session& s = site.session;
+                const int numer = PackageNumber::Encode(group, month);
+                auto schedule = LoadMonthSchedule(s, site.data, numer);
+                ASSERT_TRUE(schedule) << numer;
+                CardReferences references;
+                references.Load(s.YearDir, month);
+                CardTable table(CardTable::PathIn(s.YearDir, State(group, month, year) == 'A'));
+                CardEntry entry(EntryContextOf(s, numer), table, references, s.holidays,
+                                s.extraDays, *schedule);
+                std::map<int, CardEmployee> staff;
+                for (const CardEmployee& e : CardStaff(s.dirs.DataRoot, group, site.data.Grupy()))
+                    staff[e.nrEw] = e;
+                MonthCards cards = cardsOf(group, month, year);
+                for (const Card& c : cards.main) {
+                    int extra = 0;
+                    for (const Card& more : cards.supplementary[c.recno]) {
+                        EXPECT_EQ(CardClasses::Read(more.record), CardClasses{}) << more.recno;
+                        extra += CardLayout::LinesMinutes(more.record);
+                    }
+                    xb::Record fresh = c.record;
+                    ClassBounds bounds;
+                    entry.Classify(fresh, staff.at(static_cast<int>(c.record.number("NR_EW"))),
+                                   extra, true, bounds);
+                    EXPECT_EQ(CardClasses::Read(fresh), CardClasses::Read(c.record))
+                        << c.record.text("NAZWISKO") << " " << c.record.date("Z_DNIA").iso();
+                    ++checked;
                 }
-                xb::Record fresh = c.record;
-                ClassBounds bounds;
-                entry.Classify(fresh, staff.at(static_cast<int>(c.record.number("NR_EW"))), extra,
-                               true, bounds);
-                EXPECT_EQ(CardClasses::Read(fresh), CardClasses::Read(c.record))
-                    << c.record.text("NAZWISKO") << " " << c.record.date("Z_DNIA").iso();
-                ++checked;
             }
         }
     }
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, 4000);
 }

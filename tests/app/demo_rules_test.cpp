@@ -3,6 +3,7 @@
 #include "DemoRulesSite.h"
 
 #include "CardArchive.h"
+#include "CardTable.h"
 #include "DemoSession.h"
 #include "FHarmMca.h"
 #include "MonthClosing.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -55,25 +57,51 @@ std::vector<std::string> monthlyCards(const std::string& yearDir, int numer) {
 
 } // namespace
 
+// Absence package states by package number, as a header table holds them.
+std::map<int, std::string> absenceStates(int year, const char* header) {
+    auto table = xb::Table::open(YearDir(year) + header);
+    std::map<int, std::string> states;
+    for (uint32_t r = 1; r <= table->recordCount(); ++r) {
+        xb::Record rec = table->read(r);
+        if (!rec.deleted()) states[static_cast<int>(rec.number("NUMER"))] = rec.text("STAN");
+    }
+    return states;
+}
+
 TEST(DemoMonths, MonthsStandAsAClerkLeavesThem) {
     for (int group : demo::GroupNumbers()) {
-        for (int month = 1; month <= 3; ++month)
-            EXPECT_EQ(State(group, month), group == 117 && month == 1 ? 'A' : 'Z')
-                << group << " " << month;
+        for (const auto& [year, month] : ClosedMonths())
+            EXPECT_EQ(State(group, month, year),
+                      group == 117 && year == kYear && month == 1 ? 'A' : 'Z')
+                << group << " " << year << " " << month;
         EXPECT_EQ(State(group, 4), 'O') << group;
         EXPECT_EQ(State(group, 5), 'O') << group;
         for (const char* header : {"Nag_UR.dbf", "Nag_ZW.dbf"}) {
-            auto table = xb::Table::open(YearDir() + header);
-            std::map<int, std::string> states;
-            for (uint32_t r = 1; r <= table->recordCount(); ++r) {
-                xb::Record rec = table->read(r);
-                if (!rec.deleted())
-                    states[static_cast<int>(rec.number("NUMER"))] = rec.text("STAN");
+            for (int year : {kPrevious, kYear}) {
+                std::map<int, std::string> states = absenceStates(year, header);
+                for (int month = 1; month <= (year == kYear ? 4 : 12); ++month)
+                    EXPECT_EQ(states[PackageNumber::Encode(group, month)], "Z")
+                        << header << year << month;
             }
-            for (int month = 1; month <= 4; ++month)
-                EXPECT_EQ(states[PackageNumber::Encode(group, month)], "Z") << header << month;
         }
     }
+}
+
+// The archived month's cards are all in the archive, where the card windows read them.
+TEST(DemoMonths, TheArchivedMonthIsReadThroughTheArchive) {
+    const int numer = PackageNumber::Encode(117, 1);
+    CardTable daily(CardTable::PathIn(YearDir(), false));
+    CardTable archive(CardTable::PathIn(YearDir(), true));
+    EXPECT_TRUE(daily.MainCardsOfPackage(numer, PackageOrder::ByNameThenDay).empty());
+    const std::vector<Card> archived =
+        archive.MainCardsOfPackage(numer, PackageOrder::ByNameThenDay);
+    ASSERT_FALSE(archived.empty());
+    std::set<int> employees;
+    for (const Card& c : archived)
+        employees.insert(static_cast<int>(c.record.number("NR_EW")));
+    FHarmMca schedule;
+    schedule.Load({SiteRoot() + "BAZY_K/", YearDir(), 117, 1, 'A'});
+    EXPECT_EQ(employees.size(), schedule.Entries().size());
 }
 
 TEST(DemoMonths, EveryTablePassesXbtoolCheck) {
@@ -94,20 +122,21 @@ TEST(DemoMonths, EveryTablePassesXbtoolCheck) {
 TEST(DemoMonths, SchedulesAndCardsBalanceInClosedMonths) {
     const std::string root = SiteRoot() + "BAZY_K/";
     for (int group : demo::GroupNumbers()) {
-        for (int month = 1; month <= 3; ++month) {
-            const char st = State(group, month);
+        for (const auto& [year, month] : ClosedMonths()) {
+            const char st = State(group, month, year);
             const int numer = PackageNumber::Encode(group, month);
             FHarmMca schedule;
-            schedule.Load({root, YearDir(), group, month, st});
-            ASSERT_TRUE(schedule.Present()) << numer;
+            schedule.Load({root, YearDir(year), group, month, st});
+            ASSERT_TRUE(schedule.Present()) << year << " " << numer;
             std::map<int, MonthSums> sums;
-            for (const PackageCard& c : cardsOf(YearDir(), numer, st)) {
+            for (const PackageCard& c : cardsOf(YearDir(year), numer, st)) {
                 DailyCard card = PackageCards::ToDailyCard(c.record);
                 sums[card.nrEw].add(card.sums);
             }
-            EXPECT_EQ(sums.size(), schedule.Entries().size()) << numer;
+            EXPECT_EQ(sums.size(), schedule.Entries().size()) << year << " " << numer;
             for (const HarmEntry& e : schedule.Entries())
-                EXPECT_EQ(Balance(sums[e.nrEw]), e.monthNorm()) << numer << " " << e.nrEw;
+                EXPECT_EQ(Balance(sums[e.nrEw]), e.monthNorm())
+                    << year << " " << numer << " " << e.nrEw;
         }
     }
 }
@@ -124,26 +153,30 @@ TEST(DemoMonths, MonthlyCardsAreAFreshClosingOfTheDailyCards) {
     for (size_t at; (at = konfig.find(site.string() + "/")) != std::string::npos;)
         konfig.replace(at, site.string().size(), copy.string());
     std::ofstream(copy / "Konfig", std::ios::binary) << konfig;
-    {
-        demo::SiteSession clerk(copy.string() + "/", kYear);
+    for (int year : {kPrevious, kYear}) {
+        demo::SiteSession clerk(copy.string() + "/", year);
         const std::string yearDir = clerk.session.YearDir;
         for (int group : demo::GroupNumbers()) {
-            for (int month = 1; month <= 3; ++month) {
+            for (const auto& [closedYear, month] : ClosedMonths()) {
+                if (closedYear != year) continue;
                 clerk.Select(group, month);
                 const int numer = PackageNumber::Encode(group, month);
                 if (clerk.session.MonthStates.at(month) == 'A') {
                     ASSERT_TRUE(CardArchive(clerk.session, clerk.prompter).Run()) << numer;
                 }
                 const std::vector<std::string> stored = monthlyCards(yearDir, numer);
-                ASSERT_FALSE(stored.empty()) << numer;
+                ASSERT_FALSE(stored.empty()) << year << " " << numer;
                 ASSERT_TRUE(MonthOpening(clerk.session, clerk.prompter).Run())
-                    << numer << " " << clerk.prompter.Last();
+                    << year << " " << numer << " " << clerk.prompter.Last();
                 EXPECT_TRUE(monthlyCards(yearDir, numer).empty()) << numer;
-                ASSERT_TRUE(MonthClosing(clerk.session, clerk.data.Grupy(), clerk.prompter)
-                                .Run(xb::Date{kYear, month + 1, 5}))
-                    << numer << " " << clerk.prompter.Last();
-                EXPECT_EQ(monthlyCards(yearDir, numer), stored) << numer;
+                const xb::Date closedOn =
+                    month == 12 ? xb::Date{year + 1, 1, 5} : xb::Date{year, month + 1, 5};
+                ASSERT_TRUE(
+                    MonthClosing(clerk.session, clerk.data.Grupy(), clerk.prompter).Run(closedOn))
+                    << year << " " << numer << " " << clerk.prompter.Last();
+                EXPECT_EQ(monthlyCards(yearDir, numer), stored) << year << " " << numer;
             }
+            if (year == kPrevious) continue;
             // The previous month is ready for the clerk to close: every card is there.
             clerk.Select(group, 4);
             EXPECT_TRUE(MonthClosing(clerk.session, clerk.data.Grupy(), clerk.prompter)
@@ -160,14 +193,22 @@ TEST(DemoMonths, TwoBuildsGiveTheSameSite) {
     const fs::path second = fs::path(SiteRoot()).parent_path().string() + "-again";
     fs::remove_all(second);
     BuildSite(second.string());
-    const std::string year = "BAZY_K/Rok" + std::to_string(kYear) + "/";
-    for (const char* table : {"KARTYDZ.DBF", "ARCHIWDZ.DBF", "PACZKI.DBF", "NAG_PACZ.DBF",
-                              "Harmon.dbf", "URLOPY.DBF", "ZWOLN.DBF", "Nag_UR.dbf"}) {
-        const std::string first = pathNoCase(SiteRoot() + year, table);
-        const std::string again = pathNoCase(second.string() + "/" + year, table);
-        ASSERT_TRUE(fs::exists(first)) << table;
-        EXPECT_GT(fs::file_size(first), 0u) << table;
-        EXPECT_TRUE(readAll(first) == readAll(again)) << table;
+    const std::vector<const char*> local = {"KARTYDZ.DBF",  "ARCHIWDZ.DBF", "PACZKI.DBF",
+                                            "NAG_PACZ.DBF", "Harmon.dbf",   "URLOPY.DBF",
+                                            "ZWOLN.DBF",    "Nag_UR.dbf"};
+    const std::vector<const char*> sent = {"Ke01.dbf", "Ke02.dbf", "Harmon.dbf", "Ur02.dbf"};
+    for (int year : {kPrevious, kYear}) {
+        const std::string y = "Rok" + std::to_string(year) + "/";
+        for (const auto& [dir, tables] :
+             {std::pair{"BAZY_K/" + y, local}, {"BAZY_CT/" + y, sent}}) {
+            for (const char* table : tables) {
+                const std::string first = pathNoCase(SiteRoot() + dir, table);
+                const std::string again = pathNoCase(second.string() + "/" + dir, table);
+                ASSERT_TRUE(fs::exists(first)) << dir << table;
+                EXPECT_GT(fs::file_size(first), 0u) << dir << table;
+                EXPECT_TRUE(readAll(first) == readAll(again)) << dir << table;
+            }
+        }
     }
     fs::remove_all(second);
 }

@@ -120,7 +120,7 @@ TEST(Ewidor, PrintsItsVersion) {
 }
 
 // The first group's bonuses and amounts of the current month, written through the
-// services; the previous month's bonus package closed.
+// services; the previous month's bonus package closed and sent.
 TEST_F(DemoSite, HoldsBonusesAndAmountsOfTheMonth) {
     ASSERT_EQ(status, 0);
     std::time_t now = std::time(nullptr);
@@ -140,7 +140,7 @@ TEST_F(DemoSite, HoldsBonusesAndAmountsOfTheMonth) {
     // The current month's package is open; filling its list left its header open.
     const std::string open = std::to_string(package) + ",O,\n";
     EXPECT_EQ(sql("SELECT NUMER, STAN, LICZBA_DOK FROM Nag_prem"),
-              month > 1 ? "0\nNUMER,STAN,LICZBA_DOK\n" + std::to_string(package - 1) + ",Z,4\n" + open
+              month > 1 ? "0\nNUMER,STAN,LICZBA_DOK\n" + std::to_string(package - 1) + ",W,4\n" + open
                         : "0\nNUMER,STAN,LICZBA_DOK\n" + open);
 }
 
