@@ -40,6 +40,8 @@ struct Report {
     std::vector<ReportColumn> columns;
     std::vector<ReportRow> rows;
     std::vector<std::string> closingLines; // after the last row (legend, who prepared it)
+    // PNG images (charts) after the table, each on a page of its own under the page's heading.
+    std::vector<std::string> pictures;
     bool landscape = true;
     double fontPoints = 8;
     std::string fontFamily = "DejaVu Sans";

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QString>
@@ -88,10 +89,23 @@ public:
             else
                 paintClosing(p, y);
         }
-        p.setFont(body_);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(0, height_ - line_, width_, line_), Qt::AlignHCenter | Qt::AlignBottom,
-                   QStringLiteral("Strona %1").arg(index + 1));
+        paintFoot(p, index);
+    }
+
+    // A picture scaled to the body of the page, its proportions kept, centred.
+    void PaintPicture(QPainter& p, const std::string& png, size_t index) const {
+        paintHead(p);
+        QImage image;
+        image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                           "PNG");
+        const QRectF room(0, Top(), width_, height_ - Top() - Foot());
+        if (!image.isNull()) {
+            QSizeF size = QSizeF(image.size()).scaled(room.size(), Qt::KeepAspectRatio);
+            QRectF target(room.left() + (room.width() - size.width()) / 2, room.top(), size.width(),
+                          size.height());
+            p.drawImage(target, image);
+        }
+        paintFoot(p, index);
     }
 
 private:
@@ -147,6 +161,13 @@ private:
         f.setPointSizeF(points);
         f.setBold(bold);
         return f;
+    }
+
+    void paintFoot(QPainter& p, size_t index) const {
+        p.setFont(body_);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(0, height_ - line_, width_, line_), Qt::AlignHCenter | Qt::AlignBottom,
+                   QStringLiteral("Strona %1").arg(index + 1));
     }
 
     void paintHead(QPainter& p) const {
@@ -243,8 +264,14 @@ int ReportPainter::Render(const Report& report, QPagedPaintDevice& device,
         if (status) status(static_cast<int>(i + 1));
         layout.PaintPage(painter, pages, i);
     }
+    size_t page = pages.size();
+    for (const std::string& png : report.pictures) {
+        device.newPage();
+        if (status) status(static_cast<int>(page + 1));
+        layout.PaintPicture(painter, png, page++);
+    }
     painter.end();
-    return static_cast<int>(pages.size());
+    return static_cast<int>(page);
 }
 
 } // namespace ewidor
