@@ -7,6 +7,7 @@
 #include "sql/Query.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -227,6 +228,26 @@ std::vector<ReviewCell> timeCells(const HoursMinutes& t) {
 }
 
 } // namespace
+
+DayShade ShadeOf(const Session& session, const xb::Date& day) {
+    using namespace std::chrono;
+    const year_month_day ymd{year(day.year), month(static_cast<unsigned>(day.month)),
+                             std::chrono::day(static_cast<unsigned>(day.day))};
+    const weekday wd{sys_days(ymd)};
+    if (wd == Sunday || session.holidays.IsHoliday(ymd)) return DayShade::Red;
+    if (session.extraDays.IsExtraDayOff(ymd) ||
+        (wd == Saturday && !session.extraDays.IsExtraWorkDay(ymd)))
+        return DayShade::Green;
+    return DayShade::Plain;
+}
+
+std::string WorkedVerb(const std::string& name) {
+    std::string trimmed = name;
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.pop_back();
+    const bool feminine = !trimmed.empty() && (trimmed.back() == 'a' || trimmed.back() == 'A');
+    return feminine ? "przepracowała" : "przepracował";
+}
 
 std::string LoadFilter::Text() const {
     std::string text;

@@ -94,6 +94,14 @@ struct ChartPoint {
     long long minutes = 0;
 };
 
+// How the day lists draw a date: red on a Sunday or a holiday, green on an extra day off or
+// on a Saturday that is not an extra working day, in the list's own colour otherwise.
+enum class DayShade { Plain, Red, Green };
+DayShade ShadeOf(const Session& session, const xb::Date& day);
+
+// "przepracowała" for a name whose last letter is "a", "przepracował" otherwise.
+std::string WorkedVerb(const std::string& name);
+
 class PeriodLoads {
 public:
     // Needs a signed-in user and a computed period; makes the statistics table.

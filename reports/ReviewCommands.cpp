@@ -8,6 +8,7 @@
 #include "PackageNumber.h"
 #include "TDiagramKart.h"
 #include "TGlowny.h"
+#include "TPrzegObc.h"
 #include "TPrzegSum.h"
 #include "TWybOkres.h"
 
@@ -62,11 +63,26 @@ void review(TGlowny& main) {
 void sums(TGlowny& main) {
     if (!mayStart(main)) return;
     main.Wait().Close();
-    TPrzegSum window(main.CurrentSession(), SumsMode::Review, main.Messages(), main.Wait(), today(),
-                     &main);
+    Session& s = main.CurrentSession();
+    TPrzegSum window(s, SumsMode::Review, main.Messages(), main.Wait(), today(), &main);
     window.exec();
-    // The loads of the period are read in this window; nothing else needs the tables.
-    if (window.Result()) PeriodSums::Remove(main.CurrentSession().YearDir, *window.Result());
+    if (!window.Result()) return;
+    const PeriodResult period = *window.Result();
+    std::optional<PeriodLoads> loads;
+    try {
+        loads = PeriodLoads::Open(s, main.Messages(), period);
+    } catch (...) {
+        PeriodSums::Remove(s.YearDir, period);
+        throw;
+    }
+    main.Wait().Close();
+    if (!loads) {
+        PeriodSums::Remove(s.YearDir, period);
+        return;
+    }
+    // The loads window deletes the period's working tables when it closes.
+    TPrzegObc loadsWindow(s, std::move(*loads), main.Messages(), today(), &main);
+    loadsWindow.exec();
 }
 
 // What no rule turned into a message: the engine's own, with its number.

@@ -1,10 +1,9 @@
 #pragma once
 // The sums window: the group's cards of a period copied into the sum table and their
-// lines into the load table (PeriodSums). In review mode the window then shows the period's
-// totals per employee and per cost centre, with their export; in print mode it closes at
-// once and leaves the wait box open for the printout.
+// lines into the load table (PeriodSums). After a successful computation it closes at once
+// and leaves the wait box open for what follows: the loads window in review mode, the
+// printout in print mode.
 #include "PeriodSums.h"
-#include "ReviewTable.h"
 
 #include <QDialog>
 
@@ -13,8 +12,6 @@
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QTableWidget;
-class QTabWidget;
 
 namespace ewidor {
 
@@ -31,28 +28,18 @@ public:
     void Oblicz();
     // PeriodSumTable and the rest; none until a computation succeeded.
     const std::optional<PeriodResult>& Result() const { return result_; }
-    const ReviewTable& ByEmployee() const { return byEmployee_; }
-    const ReviewTable& ByCostCentre() const { return byCentre_; }
-    // Exports the table on the current tab to `path` (".xlsx" or CSV).
-    bool Export(const std::string& path);
 
     QLabel* EtNaglowek;
     QDateEdit *OdDn, *DoDn;
-    QTabWidget* Zakladki;
-    QTableWidget *SumyPrac, *SumySK;
-    QPushButton *PcOblicz, *PcRezygnuj, *PcPomoc, *EksportCsv, *EksportXlsx;
+    QPushButton *PcOblicz, *PcRezygnuj, *PcPomoc;
 
 private:
     void setEditable(bool on);
-    void showTotals();
-    const ReviewTable& shown() const;
 
     const Session& session_;
-    SumsMode mode_;
     Prompter& prompter_;
     WaitIndicator& wait_;
     std::optional<PeriodResult> result_;
-    ReviewTable byEmployee_, byCentre_;
 };
 
 } // namespace ewidor

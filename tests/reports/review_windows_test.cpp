@@ -10,6 +10,7 @@
 #include "TDiagramKart.h"
 #include "TPrzegKarUzup.h"
 #include "TPrzegKarty.h"
+#include "TPrzegObc.h"
 #include "TPrzegSum.h"
 #include "TWybOkres.h"
 #include "TempDir.h"
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(rows[2].section('|', 1, 1), shown.w->Siatka->item(0, 0)->text().trimmed());
     }
 
-    void theSumsWindowShowsThePeriodsTotalsAndExportsThemAsShown() {
+    void theSumsWindowComputesThePeriodAndTheLoadsWindowShowsAndExportsIt() {
         ReviewSite site;
         site.march();
         ScriptedPrompter prompter;
@@ -229,20 +230,27 @@ private slots:
         widgetdriving::click(&w, "PcOblicz");
         QVERIFY(w.Result());
         QVERIFY(std::filesystem::exists(site.dir + w.Result()->PeriodSumTable));
-        QVERIFY(w.Zakladki->isVisible());
-        // Lis 7:45; Łoś 9:30 + 6:00 + 2:05 = 17:35; together 25:20.
-        QCOMPARE(shownRows(w.SumyPrac),
-                 QString("102|Lis Ewa|7|45\n101|Łoś Adam|17|35\nRazem||25|20\n"));
-        QCOMPARE(shownRows(w.SumySK), QString("ST001|14|0\nST002|11|20\nRazem|25|20\n"));
-        QVERIFY(!wait.shown);
+        // The window closes at once; the wait box stays open for the loads window.
+        QVERIFY(!w.isVisible());
+        QVERIFY(wait.shown);
+
+        auto loads = PeriodLoads::Open(site.session, prompter, *w.Result());
+        QVERIFY(loads);
+        TPrzegObc obc(site.session, std::move(*loads), prompter, {2026, 4, 1});
+        obc.show();
+        QVERIFY(QTest::qWaitForWindowActive(&obc));
+        // Łoś 8:00 + 6:00 on ST001 and 1:30 + 2:05 on ST002, Lis 7:45 on ST002.
+        QCOMPARE(shownRows(obc.SiatkaObc),
+                 QString("ST001|Montaż|O01 - Oddział główny|130101|Remont hali|14|0\n"
+                         "ST002|Lakiernia|O01 - Oddział główny|||11|20\n"));
         testsupport::TempDir tmp;
-        w.Zakladki->setCurrentWidget(w.SumySK);
-        const std::string path = tmp.file("sumy.xlsx");
-        QVERIFY(w.Export(path));
+        const std::string path = tmp.file("obciazenia.xlsx");
+        QVERIFY(obc.Export(path));
         QCOMPARE(readXlsx(path),
-                 "Warsztat - czas pracy za okres od dnia 1 marca 2026 r. do dnia 31 "
-                 "marca 2026 r.||\nStan. kosztów|Godz.|Min.\n" +
-                     shownRows(w.SumySK));
+                 "Warsztat - obciążenie stanowisk kosztów za okres od dnia 1 marca 2026 r. do "
+                 "dnia 31 marca 2026 r.||||||\nSt. kosztów|Nazwa stanowiska|Oddział|Nr "
+                 "zlecenia|Nazwa zlecenia|Godzin|Minut\n" +
+                     shownRows(obc.SiatkaObc) + "Razem|||||25|20\n");
     }
 
     void aSumsPeriodWithoutCardsSaysSoAndLetsTheClerkTryAgain() {

@@ -1,0 +1,142 @@
+#include "LoadCharts.h"
+
+#include "PolishLocale.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPointF>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace ewidor::loadcharts {
+namespace {
+
+double hours(long long minutes) {
+    return static_cast<double>(minutes) / 60.0;
+}
+
+QChart* chart(const QString& title) {
+    auto* c = new QChart;
+    c->setTitle(title);
+    c->setAnimationOptions(QChart::NoAnimation);
+    c->setBackgroundRoundness(0);
+    return c;
+}
+
+QValueAxis* hoursAxis(double top) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(QStringLiteral("godzin"));
+    axis->setRange(0, std::max(1.0, top * 1.1));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    return axis;
+}
+
+QStringList labels(const std::vector<ChartPoint>& points) {
+    QStringList l;
+    for (const auto& p : points)
+        l << (p.label.empty() ? QStringLiteral("-") : QString::fromStdString(p.label));
+    return l;
+}
+
+double highest(const std::vector<ChartPoint>& points) {
+    double top = 0;
+    for (const auto& p : points)
+        top = std::max(top, hours(p.minutes));
+    return top;
+}
+
+} // namespace
+
+QChart* Bars(const std::vector<ChartPoint>& points, const QString& title) {
+    QChart* c = chart(title);
+    auto* set = new QBarSet(QStringLiteral("godzin"));
+    for (const auto& p : points)
+        *set << hours(p.minutes);
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(4);
+    c->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels(points));
+    c->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    QValueAxis* y = hoursAxis(highest(points));
+    c->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    c->legend()->hide();
+    return c;
+}
+
+QChart* Line(const std::vector<ChartPoint>& points, const QString& title) {
+    QChart* c = chart(title);
+    auto* series = new QLineSeries;
+    series->setPointsVisible(true);
+    series->setPointLabelsVisible(true);
+    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    for (size_t i = 0; i < points.size(); ++i)
+        series->append(static_cast<double>(i), hours(points[i].minutes));
+    c->addSeries(series);
+    // The months as categories under their points.
+    auto* x = new QBarCategoryAxis;
+    x->append(labels(points));
+    c->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    QValueAxis* y = hoursAxis(highest(points));
+    c->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    c->legend()->hide();
+    return c;
+}
+
+QChart* Pie(const std::vector<StatValue>& slices, const QString& title) {
+    QChart* c = chart(title);
+    auto* series = new QPieSeries;
+    for (const auto& s : slices) {
+        auto* slice =
+            series->append(QString::fromStdString(s.title), static_cast<double>(s.minutes));
+        slice->setLabel(QStringLiteral("%1: %2").arg(QString::fromStdString(s.title),
+                                                     tv::PolishLocale().toString(static_cast<qlonglong>(s.minutes))));
+    }
+    series->setLabelsVisible(slices.size() <= 8);
+    c->addSeries(series);
+    c->legend()->setAlignment(Qt::AlignRight);
+    return c;
+}
+
+QImage Render(QChart* chart, const QSize& size) {
+    QGraphicsScene scene;
+    scene.addItem(chart); // the scene owns and deletes the chart
+    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)),
+                 QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+std::string PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+bool SavePng(const QImage& image, const QString& path) {
+    return !image.isNull() && image.save(path, "PNG");
+}
+
+} // namespace ewidor::loadcharts
