@@ -182,10 +182,16 @@ void DemoBuilder::Build(const std::string& dir) const {
         options_.today.value_or(year_month_day{floor<days>(system_clock::now())});
     bool thisYear = int(today.year()) == options_.currentYear;
     int month = thisYear ? int(unsigned(today.month())) : 1;
-    demo::AddBonusesAndAmounts(dirOf(root / "BAZY_K"), options_.currentYear, month);
-    demo::AddOvertimeRegister(dirOf(root / "BAZY_K"), options_.currentYear, month);
-    if (options_.scheduleMonths < month) return;
     const std::string dataRoot = dirOf(root / "BAZY_K");
+    demo::AddBonusesAndAmounts(dataRoot, options_.currentYear, month);
+    if (month > 1 && options_.scheduleMonths > 0) {
+        // The previous month's overtime went to the headquarters; the current month's waits.
+        demo::AddOvertimeRegister(dataRoot, options_.currentYear, month - 1);
+        demo::SiteSession site(dirOf(root), options_.currentYear);
+        demo::SendDemoOvertime(site, month - 1);
+    }
+    demo::AddOvertimeRegister(dataRoot, options_.currentYear, month);
+    if (options_.scheduleMonths < month) return;
     // The previous year as the site lived it: absences in spring and autumn, every card, every
     // month closed by today, most of them sent.
     const int previous = options_.currentYear - 1;

@@ -58,6 +58,12 @@ void CloseDemoMonths(SiteSession& site, std::chrono::year_month_day today) {
     }
 }
 
+void SendDemoOvertime(SiteSession& site, int month) {
+    site.Select(GroupNumbers().front(), month);
+    if (!LanSending(site.session, site.prompter).SendOvertime())
+        refused(site, "nie wysłano godzin nadpracowanych");
+}
+
 void ArchiveDemoMonth(SiteSession& site) {
     site.Select(GroupNumbers().back(), 1);
     if (!CardArchive(site.session, site.prompter).Run()) refused(site, "nie zarchiwizowano");

@@ -12,6 +12,9 @@
 namespace ewidor::demo {
 
 void CloseDemoMonths(SiteSession& site, std::chrono::year_month_day today);
+// Sends the first group's overtime register rows, not sent yet, to the headquarters over the
+// local network as the clerk does at the end of `month`.
+void SendDemoOvertime(SiteSession& site, int month);
 // Archives the first month of the last demo group in the session's year (closed by then).
 void ArchiveDemoMonth(SiteSession& site);
 

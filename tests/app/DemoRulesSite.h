@@ -2,8 +2,8 @@
 // The demo site the rule checks share: built once per process for a fixed day, removed
 // when the process ends. 14 May 2026: the whole of 2025 and January to March 2026 closed,
 // every closed month but March sent to the headquarters, January of the last group archived,
-// April open with its absence packages closed and its bonuses sent, May open with cards up
-// to the 13th.
+// April open with its absence packages closed and its bonuses and overtime sent, May open
+// with cards up to the 13th.
 #include <chrono>
 #include <string>
 #include <vector>

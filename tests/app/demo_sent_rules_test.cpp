@@ -131,3 +131,38 @@ TEST(DemoSending, ASentMonthMakesAWholePackageFile) {
     }
     fs::remove_all(work);
 }
+
+// The previous month's overtime register went to the headquarters and carries its delivery
+// number; the current month's waits to be sent.
+TEST(DemoSending, ThePreviousMonthsOvertimeWentAndTheCurrentWaits) {
+    const int group = demo::GroupNumbers().front();
+    const long delivered = PackageNumber::DeliveryNumber(kYear, group, 4);
+    auto local = xb::Table::open(pathNoCase(SiteRoot() + "BAZY_K/", kOvertimeTable));
+    auto hq = xb::Table::open(pathNoCase(SiteRoot() + "BAZY_CT/", kHqOvertimeTable));
+    // A row as both tables carry it, but for the delivery number only the site keeps.
+    auto rowText = [&](const xb::Record& row) {
+        const xb::Record copy = CopyByName(row, *hq);
+        std::string raw;
+        for (int i = 0; i < copy.schema().fieldCount(); ++i)
+            if (copy.schema().fields()[static_cast<size_t>(i)].name != "NUMER")
+                raw += std::string(copy.raw(i)) + "|";
+        return raw;
+    };
+    std::vector<std::string> sent, there;
+    int waiting = 0;
+    for (const auto& row : RecordsWhere(*local, [](const xb::Record&) { return true; })) {
+        const xb::Date day = row.record.date("NADPRAC_DN").blank() ? row.record.date("WYBRANO_DN")
+                                                                   : row.record.date("NADPRAC_DN");
+        const long numer = NumberOf(row.record, "NUMER");
+        EXPECT_EQ(numer, day.month == 4 ? delivered : 0) << day.iso();
+        if (numer == delivered) sent.push_back(rowText(row.record));
+        waiting += numer == 0;
+    }
+    for (const auto& row : RecordsWhere(*hq, [](const xb::Record&) { return true; }))
+        there.push_back(rowText(row.record));
+    std::sort(sent.begin(), sent.end());
+    std::sort(there.begin(), there.end());
+    EXPECT_FALSE(sent.empty());
+    EXPECT_GT(waiting, 0);
+    EXPECT_EQ(there, sent);
+}
