@@ -6,6 +6,7 @@
 #include "LanSending.h"
 #include "MonthClosing.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ewidor::demo {
@@ -33,11 +34,14 @@ void CloseDemoMonths(SiteSession& site, std::chrono::year_month_day today) {
     const int year = s.SelectedYear;
     // The current month, the previous one (open, its absences closed) and the last closed.
     const int current = monthIndex(int(today.year()), static_cast<int>(unsigned(today.month())));
+    const xb::Date todayDate{int(today.year()), static_cast<int>(unsigned(today.month())),
+                             static_cast<int>(unsigned(today.day()))};
     for (int group : GroupNumbers()) {
         for (int month = 1; month <= 12 && monthIndex(year, month) < current; ++month) {
             const int index = monthIndex(year, month);
             site.Select(group, month);
-            const xb::Date on = closingDay(year, month);
+            // Before the fifth the previous month's work is done today, not on a later day.
+            const xb::Date on = std::min(closingDay(year, month), todayDate);
             if (!AbsencePackageClosing(s, site.prompter).Close(on))
                 refused(site, "nie zamknięto paczek nieobecności");
             const SendingTime sentAt{on, 14, 30, 0};

@@ -4,12 +4,15 @@
 
 #include "CardArchive.h"
 #include "CardTable.h"
+#include "DemoBuilder.h"
 #include "DemoSession.h"
 #include "FHarmMca.h"
 #include "MonthClosing.h"
 #include "MonthOpening.h"
 #include "PackageCards.h"
+#include "PackageHeaders.h"
 #include "PackageNumber.h"
+#include "PackageRows.h"
 #include "Paths.h"
 #include "Table.h"
 
@@ -211,4 +214,51 @@ TEST(DemoMonths, TwoBuildsGiveTheSameSite) {
         }
     }
     fs::remove_all(second);
+}
+
+// A site built on the third of February: the whole previous year closed, its December not sent
+// yet and its January of the last group archived; January's absence packages and bonuses closed
+// and sent no later than the site's day.
+TEST(DemoMonths, ASiteBuiltEarlyInTheYearDoesNothingAfterItsDay) {
+    const fs::path dir = fs::path(SiteRoot()).parent_path().string() + "-february";
+    fs::remove_all(dir);
+    ewidor::DemoOptions options;
+    options.currentYear = kYear;
+    options.employees = 12;
+    options.scheduleMonths = 3;
+    options.today = std::chrono::year_month_day{std::chrono::year{kYear}, std::chrono::February,
+                                                std::chrono::day{3}};
+    ewidor::DemoBuilder(options).Build(dir.string());
+    const xb::Date today{kYear, 2, 3};
+    auto yearDir = [&](const char* root, int year) {
+        return dir.string() + "/" + root + "/Rok" + std::to_string(year) + "/";
+    };
+    for (int group : demo::GroupNumbers()) {
+        for (int month = 1; month <= 12; ++month)
+            EXPECT_EQ(PackageHeaders::State(yearDir("BAZY_K", kPrevious),
+                                            PackageNumber::Encode(group, month)),
+                      group == 117 && month == 1 ? 'A' : 'Z')
+                << group << " " << month;
+        EXPECT_EQ(PackageHeaders::State(yearDir("BAZY_K", kYear), PackageNumber::Encode(group, 1)),
+                  'O');
+        auto sent = xb::Table::open(pathNoCase(yearDir("BAZY_CT", kPrevious), "Ke01.dbf"));
+        EXPECT_EQ(RecordsOfPackage(*sent, PackageNumber::Encode(group, 11)).size(), 1u) << group;
+        EXPECT_TRUE(RecordsOfPackage(*sent, PackageNumber::Encode(group, 12)).empty()) << group;
+    }
+    int headers = 0;
+    for (int year : {kPrevious, kYear}) {
+        for (const char* table : {"NAG_PACZ.DBF", "Nag_UR.dbf", "Nag_ZW.dbf", "Nag_prem.dbf"}) {
+            auto t = xb::Table::open(pathNoCase(yearDir("BAZY_K", year), table));
+            for (const auto& row : RecordsWhere(*t, [](const xb::Record&) { return true; })) {
+                EXPECT_LE(row.record.date("DATA_MODYF"), today) << table << " " << year;
+                ++headers;
+            }
+        }
+    }
+    EXPECT_GT(headers, 3 * 12 * 3);
+    auto bonuses = xb::Table::open(pathNoCase(yearDir("BAZY_K", kYear), "Nag_prem.dbf"));
+    const auto january = RecordsOfPackage(*bonuses, PackageNumber::Encode(1, 1));
+    ASSERT_EQ(january.size(), 1u);
+    EXPECT_EQ(january.front().record.text("PODPIS"), "Kadrowa Krystyna  03.02.2026 14:30:00");
+    fs::remove_all(dir);
 }
