@@ -305,7 +305,7 @@ void Dataset::setActiveTag(const std::string& name) {
     }
     IndexedOrder* o = table_->indexes() ? table_->indexes()->find(name) : nullptr;
     if (!o) throw Error(ErrorCode::NotFound, "Nie ma indeksu '" + name + "'", path_);
-    if (!o->key) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + ": " + o->problem, path_);
+    if (!o->usable()) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + ": " + o->problem, path_);
     activeTag_ = o->name;
     key_ = keyOfCurrent();
 }
@@ -357,7 +357,7 @@ std::vector<uint32_t> Dataset::recnosMatching(const std::vector<std::pair<std::s
     for (const auto& [name, value] : orderValues) {
         IndexedOrder* o = table_->indexes() ? table_->indexes()->find(name) : nullptr;
         if (!o) throw Error(ErrorCode::NotFound, "Nie ma indeksu '" + name + "'", path_);
-        if (!o->key) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + ": " + o->problem, path_);
+        if (!o->usable()) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + ": " + o->problem, path_);
         if (o->descending) throw Error(ErrorCode::Unsupported, "Indeks " + o->name + " malejący", path_);
         orders.push_back(o);
     }
@@ -479,7 +479,7 @@ bool Dataset::seekNearest(const Value& key) {
 
 bool Dataset::locateByOrder(IndexedOrder& o, const std::vector<std::pair<int, Value>>& wanted,
                             const LocateOptions& options, bool& found) {
-    if (!o.key || o.condition || o.key->singleField() != wanted[0].first || isNull(wanted[0].second)) return false;
+    if (!o.usable() || o.condition || o.key->singleField() != wanted[0].first || isNull(wanted[0].second)) return false;
     std::string k;
     try {
         k = o.seekKey(wanted[0].second, table_->schema().codePage(), options.partialKey);

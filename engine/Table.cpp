@@ -168,6 +168,38 @@ HeaderInfo readHeader(File& file) {
     return info;
 }
 
+namespace {
+
+// An index that does not list the records as it should is never used silently: a shared
+// writable open is refused, an exclusive one rebuilds it, a read-only one reads without it.
+void guardOrders(Table& table, const std::vector<IndexedOrder*>& orders) {
+    std::vector<IndexedOrder*> stale = ordersOutOfStep(table, orders);
+    if (stale.empty()) return;
+    std::vector<std::string> names;
+    std::string listed;
+    for (IndexedOrder* o : stale) {
+        names.push_back(o->name);
+        listed += (listed.empty() ? "" : ", ") + o->name;
+    }
+    const std::string what = "Indeks " + listed + " nie zgadza się z tabelą";
+    if (table.readOnly()) {
+        // Reading goes on without it; check still compares it with the records.
+        for (IndexedOrder* o : stale)
+            o->problem = what;
+    } else if (table.exclusive()) {
+        table.reindex(); // compiles the orders anew: `stale` points at the old ones
+        table.indexes()->rebuiltAtOpen = names;
+    } else {
+        // Writing through it would spread the damage to every record changed.
+        throw Error(
+            ErrorCode::Corrupt,
+            what + " (zmieniona bez indeksu albo indeks innej tabeli): należy wykonać reindeksację",
+            table.path());
+    }
+}
+
+} // namespace
+
 Table::Table(std::unique_ptr<File> file, const OpenOptions& options) : file_(std::move(file)), options_(options) {
     header_ = readHeader(*file_);
     int cp = codePageForDriver(header_.languageDriver, options_.codePage);
@@ -188,6 +220,7 @@ Table::Table(std::unique_ptr<File> file, const OpenOptions& options) : file_(std
         // A damaged structural index stops the open: writing past it would leave it stale.
         indexes_ = std::make_unique<IndexSet>(schema_, file_->path(), options_.readOnly);
         indexes_->openStructural();
+        guardOrders(*this, indexes_->orders());
     }
 }
 
@@ -486,7 +519,10 @@ void Table::createNtx(const std::string& path, const std::string& expression, co
     transaction.commit();
 }
 
-void Table::openNtx(const std::string& path) { indexSet().openNtx(path); }
+void Table::openNtx(const std::string& path) {
+    indexSet().openNtx(path);
+    guardOrders(*this, {indexes_->orders().back()});
+}
 
 void Table::reindex() {
     requireWritable();

@@ -76,6 +76,8 @@ std::string TableRepair::IndexFindings(xb::Table& table) {
     const uint32_t count = table.recordCount();
     std::string found;
     auto add = [&](const std::string& what) { found += (found.empty() ? "" : "; ") + what; };
+    for (const std::string& name : indexes->rebuiltAtOpen)
+        add("indeks " + name + ": nie zgadzał się z tabelą");
     indexes->beginRead();
     for (xb::IndexedOrder* order : indexes->orders()) {
         if (order->condition) continue; // a FOR condition leaves records out on purpose

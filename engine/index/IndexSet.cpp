@@ -497,3 +497,54 @@ void IndexSet::dropStructural() {
 }
 
 } // namespace xb
+
+namespace xb {
+
+namespace {
+
+// Whether the order lists record `recno` under the key its bytes give. A unique order
+// lists only the first record of a key, and long runs of one key in a descending order
+// are not searched through: any record of the key there counts as listed.
+bool listsRecord(IndexedOrder& o, uint32_t recno, const std::string& bytes) {
+    auto key = o.keyOf({bytes.data(), recno});
+    if (!key) return true; // its FOR condition leaves the record out
+    if (!o.unique && !o.descending) {
+        auto at = o.order->forward({*key, recno, true}, 1);
+        return !at.empty() && at[0].key == *key && at[0].recno == recno;
+    }
+    constexpr size_t kLook = 64;
+    auto run = o.order->forward({*key, 0, true}, kLook);
+    for (const auto& e : run) {
+        if (e.key != *key) return false;
+        if (o.unique || e.recno == recno) return true;
+    }
+    return run.size() == kLook;
+}
+
+} // namespace
+
+std::vector<IndexedOrder*> ordersOutOfStep(Table& table, const std::vector<IndexedOrder*>& orders) {
+    std::vector<IndexedOrder*> out;
+    // The count and the samples are read under the orders' locks: a writer committing on
+    // another desktop holds them until its records and keys are all written.
+    std::vector<std::unique_ptr<OrderLock>> locks;
+    for (IndexedOrder* o : orders)
+        if (o->key) locks.push_back(std::make_unique<OrderLock>(*o->order, false));
+    const uint32_t count = table.recordCount();
+    std::vector<std::pair<uint32_t, std::string>> samples;
+    for (uint32_t recno : {1u, (count + 1) / 2, count})
+        if (recno >= 1 && recno <= count && (samples.empty() || samples.back().first != recno))
+            samples.emplace_back(recno, table.read(recno).bytes());
+    for (IndexedOrder* o : orders) {
+        if (!o->key) continue; // cannot be used at all; its problem says why
+        auto first = o->order->forward({std::string(), 0, true}, 1);
+        bool inStep = first.empty() ? count == 0 || o->condition.has_value()
+                                    : first[0].recno >= 1 && first[0].recno <= count;
+        for (const auto& [recno, bytes] : samples)
+            inStep = inStep && listsRecord(*o, recno, bytes);
+        if (!inStep) out.push_back(o);
+    }
+    return out;
+}
+
+} // namespace xb

@@ -40,7 +40,7 @@ struct IndexedOrder {
     std::unique_ptr<IndexOrder> order;
     std::optional<Expression> key;
     std::optional<Expression> condition;
-    std::string problem;  // why the expression cannot be used (foreign function...), empty when fine
+    std::string problem;  // why the order cannot be used (foreign function, out of step...), empty when fine
     ExprType type = ExprType::Character;
     int keyLength = 0;
     int decimals = 0;
@@ -50,10 +50,17 @@ struct IndexedOrder {
 
     // The key of a row, or nothing when the FOR condition leaves the row out.
     std::optional<std::string> keyOf(const ExprRow& row) const;
+    // Whether reads may be driven by this order (a stale one keeps its key for the check).
+    bool usable() const { return key && problem.empty(); }
     // Encodes a wanted value (UTF-8 text, number, date, logical) as a key prefix of this order.
     std::string seekKey(const Value& v, const CodePage& cp, bool partial) const;
     Value decodeKey(const std::string& key) const { return keys::decode(format, type, key); }
 };
+
+// The orders that do not list the table's records as they should: an index older than
+// records written behind its back, or the index of another table. Looks up the first,
+// middle and last records, and the order's first entry, so it costs a few descents.
+std::vector<IndexedOrder*> ordersOutOfStep(Table& table, const std::vector<IndexedOrder*>& orders);
 
 class IndexSet {
 public:
@@ -98,6 +105,9 @@ public:
     // Every order's expected entries, from one scan of the table, in the order they take in
     // the file: one per key for unique orders, keys descending for descending .ntx files.
     std::vector<std::vector<IndexEntry>> expectedEntries(Table& table, const std::vector<IndexedOrder*>& orders);
+
+    // Orders found out of step with the table by an exclusive open, which rebuilt them.
+    std::vector<std::string> rebuiltAtOpen;
 
 private:
     std::unique_ptr<IndexedOrder> compile(std::string name, IndexFormat format, std::unique_ptr<IndexOrder> order,

@@ -1,6 +1,7 @@
 // Keeping orders in step through heavy change: whole pages emptied and refilled,
 // pack and zap, and the renovation's rescue form (drop the .cdx, create the tags).
 // One table of cases runs against a .cdx tag and an .ntx.
+#include "Dataset.h"
 #include "Error.h"
 #include "Table.h"
 #include "TableCheck.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 using namespace xb;
@@ -128,6 +130,89 @@ TEST_P(Maintenance, PackAndZapRebuildTheOrders) {
         t->append(make(*t, 5, 1));
     }
     expectInStep("after zap");
+}
+
+// An index that no longer lists the records as it should is never used silently: records
+// appended while the old index file was put aside, or the index of another table with the
+// same fields. A shared writable open refuses it and names the cure, a read-only open reads
+// without it (and check reports it), an exclusive open rebuilds it.
+TEST_P(Maintenance, AnIndexOutOfStepIsNeverUsedSilently) {
+    const std::string index = GetParam() == Kind::Cdx ? IndexSet::structuralPath(path_) : ntx_;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"records appended behind its back",
+         [&] {
+             std::string before = readFile(index);
+             auto t = open();
+             for (int i = 0; i < 3; ++i) t->append(make(*t, 9000 + i, i));
+             t.reset();
+             writeFile(index, before);
+         }},
+        {"the index of another table",
+         [&] {
+             std::string other = dir_.file("INNA.DBF");
+             std::string otherIndex = GetParam() == Kind::Cdx ? IndexSet::structuralPath(other) : dir_.file("inna.ntx");
+             Table::create(other, parseFieldList("NUMER,N,7,0;NAZWISKO,C,30"));
+             OpenOptions ex;
+             ex.exclusive = true;
+             auto t = Table::open(other, ex);
+             std::vector<Record> records;
+             for (int i = 0; i < 6003; ++i) records.push_back(make(*t, 7000 - i, i + 5));
+             t->appendMany(records);
+             if (GetParam() == Kind::Cdx) {
+                 t->createTag("WgNum", "NUMER");
+                 t->createTag("Nazw", "NAZWISKO");
+             } else {
+                 t->createNtx(otherIndex, "NUMER");
+             }
+             t.reset();
+             auto own = exclusive();
+             for (int i = 0; i < 3; ++i) own->append(make(*own, 9000 + i, i));
+             own.reset();
+             writeFile(index, readFile(otherIndex));
+         }},
+    };
+    const std::string pristine = readFile(path_), pristineIndex = readFile(index);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path_, pristine);
+        writeFile(index, pristineIndex);
+        c.spoil();
+        try {
+            open();
+            ADD_FAILURE() << "a shared writable open used the index";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), ErrorCode::Corrupt);
+            EXPECT_NE(std::string(e.what()).find("należy wykonać reindeksację"), std::string::npos) << e.what();
+        }
+        {
+            OpenOptions ro;
+            ro.readOnly = true;
+            auto t = open(ro);
+            ASSERT_NE(t->indexes(), nullptr);
+            IndexedOrder* byNumber = t->indexes()->find(GetParam() == Kind::Cdx ? "WgNum" : "numer");
+            ASSERT_NE(byNumber, nullptr);
+            EXPECT_FALSE(byNumber->usable());
+        }
+        if (GetParam() == Kind::Cdx) {
+            // Reads still find the records the index does not list.
+            OpenOptions ro;
+            ro.readOnly = true;
+            Dataset d(path_, ro);
+            d.open();
+            EXPECT_TRUE(d.locate({{"NUMER", Value(9002.0)}}));
+            EXPECT_THROW(d.setActiveTag("WgNum"), Error);
+        }
+        EXPECT_FALSE(checkTable(path_, 0, GetParam() == Kind::Ntx ? std::vector<std::string>{ntx_}
+                                                                  : std::vector<std::string>{})
+                         .ok());
+        exclusive().reset();  // rebuilds what it opens
+        expectInStep(std::string(c.what) + ", after an exclusive open");
+        EXPECT_NO_THROW(open());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, Maintenance, ::testing::Values(Kind::Cdx, Kind::Ntx),

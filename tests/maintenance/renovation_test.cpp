@@ -55,9 +55,9 @@ TEST(Renovation, RepairsWhatCrashesLeftAndReportsItTableByTable) {
     const uint32_t cards = records(site.path("KARTYDZ.DBF"));
     site.Append(site.path("KARTYDZ.DBF"), {{{"NR_EW", 0}}});    // a card without an employee
     site.CutCount(site.path("KARTYDZ.DBF"), 2);                 // appends killed before their count
+    addVacations(site, {1, 2, 3});  // before the damage: it looks the employee up
     site.AppendBehindIndex(pathNoCase(site.root(), "KOS.DBF")); // a record its tags do not list
     site.GarbleIndex(site.path("PACZKI.DBF"));                  // an index nobody can read
-    addVacations(site, {1, 2, 3});
     site.SetCounter("URLOPY", 2); // fell behind the data
     const std::time_t today = WorkTables::StartOfToday();
     struct Leftover {
@@ -91,7 +91,7 @@ TEST(Renovation, RepairsWhatCrashesLeftAndReportsItTableByTable) {
     EXPECT_NE(row(renovation, "KARTYDZ").note.find("odzyskano rekordy zapisane poza licznikiem: 2"),
               std::string::npos);
     EXPECT_NE(row(renovation, "KARTYDZ").note.find("usunięto puste karty: 1"), std::string::npos);
-    EXPECT_NE(row(renovation, "KOS").note.find("naprawiono"), std::string::npos)
+    EXPECT_NE(row(renovation, "KOS").note.find("nie zgadzał się z tabelą"), std::string::npos)
         << row(renovation, "KOS").note;
     EXPECT_NE(row(renovation, "PACZKI").note.find("odtworzono nieczytelny indeks"),
               std::string::npos);
