@@ -22,7 +22,8 @@ bool WorkingDay(const xb::Date& d) {
     return weekday != 0 && weekday != 6;
 }
 
-std::string BuildCardYear(const std::string& dir, int groups, int employeesPerGroup) {
+std::string BuildCardYear(const std::string& dir, int groups, int employeesPerGroup,
+                          const CardShape& shape) {
     TableCatalogue catalogue;
     const TableDef& def = catalogue.site("KARTYDZ");
     std::string path = dir + def.fileName;
@@ -43,6 +44,7 @@ std::string BuildCardYear(const std::string& dir, int groups, int employeesPerGr
                 r.set("KTORA", 0.0);
                 r.set("GODZ", 8.0);
                 r.set("ST_KOSZT", "ST001");
+                if (shape) shape(r, e, day);
                 batch.push_back(std::move(r));
             }
         table->appendMany(batch);

@@ -13,6 +13,7 @@
 #include "TableFactory.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,31 @@ using namespace benchcards;
 namespace {
 
 constexpr int kEmployees = 500, kGroup = 3;
+
+// A card as the program writes it (every number 0, not blank), the day split between two
+// of twelve cost centres, five departments and forty orders, with overtime on Fridays and
+// night hours for every fourth employee.
+void shapeCard(xb::Record& r, int employee, const xb::Date& day) {
+    for (int i = 0; i < r.schema().fieldCount(); ++i)
+        if (r.schema().field(i).type == xb::FieldType::Numeric && r.blankField(i)) r.set(i, 0.0);
+    const int seed = employee * 31 + day.day + day.month * 7;
+    char centre[8], department[4];
+    std::snprintf(centre, sizeof centre, "ST%03d", seed % 12 + 1);
+    std::snprintf(department, sizeof department, "O%02d", employee % 5 + 1);
+    r.set("GODZ", 6.0);
+    r.set("ST_KOSZT", centre);
+    r.set("ZL_ID", static_cast<double>(seed % 40));
+    r.set("ODDZIAL", department);
+    std::snprintf(centre, sizeof centre, "ST%03d", (seed + 5) % 12 + 1);
+    r.set("GODZ1", 2.0);
+    r.set("ST_KOSZT1", centre);
+    r.set("ZL_ID1", static_cast<double>((seed + 7) % 40));
+    r.set("ODDZIAL1", department);
+    const long weekday = (day.julianDay() + 1) % 7;
+    r.set("GPRACY_R", weekday == 5 ? 10.0 : 8.0);
+    if (weekday == 5) r.set("GN50_N", 2.0), r.set("GODZ1", 4.0);
+    if (employee % 4 == 0) r.set("GNOCNE1_I", 8.0);
+}
 
 // What the window reads on opening and on the first row of its lists.
 size_t readLoads(const Session& session, ScriptedPrompter& prompter, const PeriodResult& period,
@@ -56,7 +82,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
 
     auto start = Clock::now();
-    const std::string path = BuildCardYear(dir, groups, kEmployees);
+    const std::string path = BuildCardYear(dir, groups, kEmployees, shapeCard);
     TableFactory::Create(TableCatalogue().site("ARCHIWDZ"), dir);
     std::printf("built %u cards in %.1f s\n", xb::Table::open(path)->recordCount(), Seconds(start));
 
@@ -73,16 +99,26 @@ int main(int argc, char** argv) {
     ScriptedPrompter prompter;
     const xb::Date from{kYear, 1, 1}, to{kYear, 12, 31};
 
-    TimeRuns("year's loads of a group, sums and queries", 3, [&] {
+    TimeRuns("year's period sums of a group (sum and load tables)", 3, [&] {
         auto period = PeriodSums::Compute(session, prompter, nullptr, from, to);
-        return period ? readLoads(session, prompter, *period, true) : 0;
+        if (period) PeriodSums::Remove(dir, *period);
+        return period ? size_t{1} : 0;
     });
     auto period = PeriodSums::Compute(session, prompter, nullptr, from, to);
     if (!period) return 1;
     std::printf("load table rows: %u\n",
                 xb::Table::open(dir + period->PeriodLoadTable)->recordCount());
-    TimeRuns("year's loads of a group, queries only", 3,
+    const std::clock_t cpu = std::clock();
+    TimeRuns("year's loads of a group (window opening)", 5,
              [&] { return readLoads(session, prompter, *period, false); });
-    PeriodSums::Remove(dir, *period);
+    std::printf("  processor time per opening: %.0f ms\n",
+                double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC / 5);
+    auto loads = PeriodLoads::Open(session, prompter, *period);
+    TimeRuns("  overtime balance (emergency mode page)", 3,
+             [&] { return loads->Balance(BalanceFilter::All).size(); });
+    TimeRuns("  statistics per employee", 3, [&] { return loads->EmployeeStatistics().size(); });
+    TimeRuns("  people of a class (work)", 3,
+             [&] { return loads->ClassEmployees(loads->Classes().front()).size(); });
+    loads->Close();
     return prompter.entries().empty() ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace ewidor {
 namespace {
@@ -282,8 +283,6 @@ std::optional<PeriodLoads> PeriodLoads::Open(const Session& session, Prompter& p
     loads.names_.Load(session.YearDir);
     try {
         loads.readLoads();
-        loads.readClasses();
-        loads.makeStatTable();
     } catch (...) {
         loads.Close();
         throw;
@@ -360,46 +359,53 @@ std::vector<DayTime> PeriodLoads::Days(const LoadRow& row, int nrEw) const {
     return days;
 }
 
+// The distinct codes of the load table are those of its grouped rows, so the lists are read
+// from them rather than by three more passes over the table.
 FilterLists PeriodLoads::Lists() const {
     FilterLists lists;
+    std::set<std::string, PolishLess> centres, departments;
+    std::map<int, std::string> orders;
+    for (const LoadRow& r : loads_) {
+        centres.insert(r.costCentre);
+        departments.insert(r.department);
+        orders[r.order] = r.order == 0 ? std::string() : r.orderNumber;
+    }
     lists.costCentres.push_back("dowolne");
+    lists.costCentres.insert(lists.costCentres.end(), centres.begin(), centres.end());
     lists.departments.push_back("dowolny");
-    xb::Query centres(yearDir_, "SELECT DISTINCT SK " + loadFrom() + " ORDER BY SK");
-    run(centres, [&] { lists.costCentres.push_back(centres.text("SK")); });
-    xb::Query departments(yearDir_, "SELECT DISTINCT ODZ " + loadFrom() + " ORDER BY ODZ");
-    run(departments, [&] { lists.departments.push_back(departments.text("ODZ")); });
-    xb::Query orders(yearDir_, "SELECT DISTINCT ZLID " + loadFrom() + " ORDER BY ZLID");
-    run(orders, [&] {
-        const int id = static_cast<int>(orders.number("ZLID"));
-        lists.orderIds.push_back({id == 0 ? std::string() : names_.OrderNumber(id), id});
-    });
+    lists.departments.insert(lists.departments.end(), departments.begin(), departments.end());
     lists.orders.push_back(" dowolne");
-    for (const auto& [n, id] : lists.orderIds)
-        lists.orders.push_back(n);
+    for (const auto& [id, number] : orders) {
+        lists.orderIds.push_back({number, id});
+        lists.orders.push_back(number);
+    }
     // " dowolne" sorts before every number and before the empty one of lines without order
     std::stable_sort(lists.orders.begin() + 1, lists.orders.end());
     return lists;
 }
 
-void PeriodLoads::readClasses() {
+const std::vector<HourClass>& PeriodLoads::Classes() const {
+    if (!classesRead_) readClasses();
+    return classes_;
+}
+
+void PeriodLoads::readClasses() const {
     std::string columns;
     for (size_t i = 0; i < std::size(kClasses); ++i) {
         const ClassDef& d = kClasses[i];
         HourClass c{d.button, d.label, d.hours, d.minutes, d.title, {}};
         if (emergency_ && d.emergencyLabel) c.label = d.emergencyLabel, c.title = d.emergencyTitle;
-        const std::string sum = "SUM(" + classMinutes(c) + ")";
-        columns += std::string(i ? ", " : "") + "TRUNCATE(" + sum + "/60,0) AS G" +
-                   std::to_string(i) + ", MOD(CONVERT(" + sum + ",SQL_INTEGER),60) AS M" +
-                   std::to_string(i);
+        columns +=
+            std::string(i ? ", " : "") + "SUM(" + classMinutes(c) + ") AS C" + std::to_string(i);
         classes_.push_back(std::move(c));
     }
     xb::Query q(yearDir_, "SELECT " + columns + " " + sumFrom());
     q.open();
     if (q.first())
         for (size_t i = 0; i < classes_.size(); ++i)
-            classes_[i].total = {static_cast<long long>(q.number("G" + std::to_string(i))),
-                                 static_cast<long long>(q.number("M" + std::to_string(i)))};
+            classes_[i].total = split(static_cast<long long>(q.number("C" + std::to_string(i))));
     q.close();
+    classesRead_ = true;
 }
 
 std::vector<EmployeeTime> PeriodLoads::ClassEmployees(const HourClass& c) const {
@@ -423,14 +429,17 @@ std::vector<DayTime> PeriodLoads::ClassDays(const HourClass& c, int nrEw) const 
     return days;
 }
 
-void PeriodLoads::makeStatTable() {
+void PeriodLoads::makeStatTable() const {
+    if (statMade_) return;
     xb::Query q(yearDir_, statSql(sumFrom()));
     q.open();
+    statMade_ = true; // from here on there may be a file for Close() to remove
     q.saveAs(inDir(yearDir_, statTable_));
     q.close();
 }
 
 std::vector<EmployeeStats> PeriodLoads::EmployeeStatistics() const {
+    makeStatTable();
     xb::Query q(yearDir_, "SELECT NAZWISKO, " + statSums() + " " + statFrom() +
                               " GROUP BY NAZWISKO ORDER BY NAZWISKO");
     std::vector<EmployeeStats> people;
@@ -439,6 +448,7 @@ std::vector<EmployeeStats> PeriodLoads::EmployeeStatistics() const {
 }
 
 std::vector<StatValue> PeriodLoads::GroupStatistics() const {
+    makeStatTable();
     xb::Query q(yearDir_, "SELECT " + statSums() + " " + statFrom());
     std::vector<StatValue> values;
     run(q, [&] { values = statValues(q, false); });

@@ -113,6 +113,7 @@ public:
     // "Suma godzin w okresie od 2 marca 2026 r. do 4 marca 2026 r."
     std::string Heading() const;
     std::string StatTable() const { return statTable_; }
+    bool StatTableMade() const { return statMade_; }
 
     // The loads, grouped and ordered by cost centre, department and order.
     const std::vector<LoadRow>& Loads() const { return loads_; }
@@ -121,8 +122,10 @@ public:
     std::vector<DayTime> Days(const LoadRow& row, int nrEw) const;
     FilterLists Lists() const;
 
-    // The 22 classes with their period totals (a class of total 0 is shown hidden).
-    const std::vector<HourClass>& Classes() const { return classes_; }
+    // The 22 classes with their period totals (a class of total 0 is shown hidden); read at
+    // the first call, as the statistics below make their table at the first call: the loads
+    // are what the window shows first, and a year of cards makes these the slow part.
+    const std::vector<HourClass>& Classes() const;
     std::vector<EmployeeTime> ClassEmployees(const HourClass& c) const;
     std::vector<DayTime> ClassDays(const HourClass& c, int nrEw) const;
 
@@ -154,8 +157,8 @@ private:
     std::string sumFrom() const;
     std::string statFrom() const;
     void readLoads();
-    void readClasses();
-    void makeStatTable();
+    void readClasses() const;
+    void makeStatTable() const;
 
     std::string yearDir_;
     PeriodResult period_;
@@ -164,7 +167,8 @@ private:
     std::string statTable_;
     LineNames names_;
     std::vector<LoadRow> loads_;
-    std::vector<HourClass> classes_;
+    mutable std::vector<HourClass> classes_;
+    mutable bool classesRead_ = false, statMade_ = false;
 };
 
 } // namespace ewidor

@@ -8,6 +8,7 @@
 #include "ReportEngine.h"
 #include "ReviewParts.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -156,6 +157,7 @@ TPrzegObc::TPrzegObc(const Session& session, PeriodLoads loads, Prompter& prompt
     if (emergency) Strony->addTab(StrNadl, QStringLiteral("&Nadliczbowe"));
     StrNadl->setVisible(emergency);
     connect(Strony, &QTabWidget::currentChanged, this, [this](int page) {
+        pageShown(Strony->widget(page));
         helpTopic_ = kPageHelp[std::clamp(page, 0, 5)];
         EksportCsv->setEnabled(page == 0 || page == 5);
         EksportXlsx->setEnabled(page == 0 || page == 5);
@@ -191,10 +193,7 @@ TPrzegObc::TPrzegObc(const Session& session, PeriodLoads loads, Prompter& prompt
 
     SetFilterOn(false);
     showLoads();
-    ChooseClass("PcPRA");
-    showEmployeeStats();
     showCharts();
-    showBalance();
     resize(1000, 680);
 }
 
@@ -206,6 +205,20 @@ void TPrzegObc::done(int result) {
     loads_.Close(); // the working tables go whichever way the window closes
     closed_ = true;
     QDialog::done(result);
+}
+
+// What a page shows beyond the loads is read when the page is first shown.
+void TPrzegObc::pageShown(QWidget* page) {
+    if (!filled_.insert(page).second) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (page == StrSuma) fillClasses();
+    if (page == StrGrupa || page == StrPrac) {
+        filled_.insert(StrGrupa);
+        filled_.insert(StrPrac);
+        fillStatistics();
+    }
+    if (page == StrNadl) showBalance();
+    QApplication::restoreOverrideCursor();
 }
 
 bool TPrzegObc::mayAct() {
@@ -347,28 +360,7 @@ void TPrzegObc::showDays() {
 
 QWidget* TPrzegObc::sumsPage() {
     auto* page = new QWidget(this);
-    auto* classes = new QGridLayout;
-    int row = 0;
-    for (const HourClass& c : loads_.Classes()) {
-        // The 50 % and 100 % rows count only the ordinary overtime outside the emergency
-        // mode too; the emergency classes have rows of their own.
-        auto* label = new QLabel(q(c.label), page);
-        auto* total = new QLabel(hoursMinutes(c.total), page);
-        total->setObjectName(q("Et" + c.button.substr(2)));
-        auto* b = review::button(page, c.button.c_str(), "...");
-        b->setMaximumWidth(32);
-        const bool shown = c.total.Total() != 0; // a class of 0 hides its row
-        for (QWidget* w : std::initializer_list<QWidget*>{label, total, b})
-            w->setVisible(shown);
-        connect(b, &QPushButton::clicked, this, [this, name = c.button] { ChooseClass(name); });
-        classes->addWidget(label, row, 0, Qt::AlignRight);
-        classes->addWidget(total, row, 1);
-        classes->addWidget(b, row, 2);
-        PcKlasy.push_back(b);
-        EtKlasy.push_back(label);
-        ++row;
-    }
-    classes->setRowStretch(row, 1);
+    classGrid_ = new QGridLayout;
     EtKlasa = new QLabel(page);
     EtKlasa->setObjectName("EtKlasa");
     EtKlasa->setFont([this] {
@@ -387,9 +379,35 @@ QWidget* TPrzegObc::sumsPage() {
     lists->addWidget(SiatkaKto, 2, 0);
     lists->addWidget(SiatkaGodKiedy, 2, 1);
     auto* row2 = new QHBoxLayout(page);
-    row2->addLayout(classes);
+    row2->addLayout(classGrid_);
     row2->addLayout(lists, 1);
     return page;
+}
+
+// The class totals are read when the page is first shown; the lists start with work.
+void TPrzegObc::fillClasses() {
+    int row = 0;
+    for (const HourClass& c : loads_.Classes()) {
+        // The 50 % and 100 % rows count only the ordinary overtime outside the emergency
+        // mode too; the emergency classes have rows of their own.
+        auto* label = new QLabel(q(c.label), StrSuma);
+        auto* total = new QLabel(hoursMinutes(c.total), StrSuma);
+        total->setObjectName(q("Et" + c.button.substr(2)));
+        auto* b = review::button(StrSuma, c.button.c_str(), "...");
+        b->setMaximumWidth(32);
+        const bool shown = c.total.Total() != 0; // a class of 0 hides its row
+        for (QWidget* w : std::initializer_list<QWidget*>{label, total, b})
+            w->setVisible(shown);
+        connect(b, &QPushButton::clicked, this, [this, name = c.button] { ChooseClass(name); });
+        classGrid_->addWidget(label, row, 0, Qt::AlignRight);
+        classGrid_->addWidget(total, row, 1);
+        classGrid_->addWidget(b, row, 2);
+        PcKlasy.push_back(b);
+        EtKlasy.push_back(label);
+        ++row;
+    }
+    classGrid_->setRowStretch(row, 1);
+    ChooseClass("PcPRA");
 }
 
 void TPrzegObc::ChooseClass(const std::string& button) {
@@ -429,20 +447,12 @@ QWidget* TPrzegObc::statsPage(bool perEmployee) {
         ListaPrac = new QListWidget(page);
         ListaPrac->setObjectName("ListaPrac");
         ListaPrac->setMaximumWidth(260);
-        employeeStats_ = loads_.EmployeeStatistics();
-        for (const EmployeeStats& e : employeeStats_)
-            ListaPrac->addItem(q(e.name));
         connect(ListaPrac, &QListWidget::currentRowChanged, this, [this] { showEmployeeStats(); });
         WykresPrac = chartView(page, "WykresPrac");
         row->addWidget(ListaPrac);
         row->addWidget(WykresPrac, 1);
     } else {
         WykresGrupy = chartView(page, "WykresGrupy");
-        const QString title = q(session_.GroupName + " - suma zapisanych godzin\nw okresie od " +
-                                LongDay(loads_.Period().PeriodFrom) + " r. do " +
-                                LongDay(loads_.Period().PeriodTo) + " r.");
-        setChart(WykresGrupy,
-                 loadcharts::Pie(PeriodLoads::Slices(loads_.GroupStatistics()), title));
         row->addWidget(WykresGrupy, 1);
     }
     row->addWidget(printButton, 0, Qt::AlignBottom);
@@ -453,6 +463,19 @@ QWidget* TPrzegObc::statsPage(bool perEmployee) {
                                    loadcharts::PngBytes(view->grab().toImage()), today_));
     });
     return page;
+}
+
+// The statistics table is made when a statistics page is first shown.
+void TPrzegObc::fillStatistics() {
+    const QString title = q(session_.GroupName + " - suma zapisanych godzin\nw okresie od " +
+                            LongDay(loads_.Period().PeriodFrom) + " r. do " +
+                            LongDay(loads_.Period().PeriodTo) + " r.");
+    setChart(WykresGrupy, loadcharts::Pie(PeriodLoads::Slices(loads_.GroupStatistics()), title));
+    employeeStats_ = loads_.EmployeeStatistics();
+    QSignalBlocker quiet(ListaPrac);
+    for (const EmployeeStats& e : employeeStats_)
+        ListaPrac->addItem(q(e.name));
+    showEmployeeStats();
 }
 
 void TPrzegObc::showEmployeeStats() {

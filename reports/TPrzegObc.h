@@ -10,10 +10,12 @@
 
 #include <QDialog>
 
+#include <set>
 #include <vector>
 
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -90,6 +92,9 @@ private:
     QWidget* statsPage(bool perEmployee);
     QWidget* chartsPage();
     QWidget* balancePage();
+    void pageShown(QWidget* page);
+    void fillClasses();
+    void fillStatistics();
     void showLoads();
     void showEmployees();
     void showDays();
@@ -115,6 +120,8 @@ private:
     const HourClass* class_ = nullptr;
     BalanceFilter balance_ = BalanceFilter::All;
     int helpTopic_ = 363;
+    std::set<QWidget*> filled_;
+    QGridLayout* classGrid_ = nullptr;
     bool closed_ = false;
 };
 

@@ -169,6 +169,9 @@ private slots:
         TPrzegObc& w = *s.w;
         QCOMPARE(w.Strony->count(), 6);
         QCOMPARE(w.Strony->tabText(5), QString("&Nadliczbowe"));
+        QCOMPARE(w.SiatkaNadg->rowCount(), 0); // read when the page is first shown
+        w.Strony->setCurrentWidget(w.StrNadl);
+        QCOMPARE(w.HelpTopic(), 378);
         QCOMPARE(w.SiatkaNadg->rowCount(), 3);
         w.RbOdbierane->click();
         QCOMPARE(w.SiatkaNadg->rowCount(), 1);
@@ -190,7 +193,11 @@ private slots:
         TPrzegObc& w = *s.w;
         QCOMPARE(w.HelpTopic(), 363);
         const std::string stat = w.Loads().StatTable();
+        QVERIFY(!s.exists(stat)); // made when a statistics page is first shown
+        w.Strony->setCurrentWidget(w.StrGrupa);
+        QCOMPARE(w.HelpTopic(), 372);
         QVERIFY(s.exists(stat) && s.exists(s.period.PeriodLoadTable));
+        QVERIFY(w.WykresGrupy->chart()->title().startsWith("Warsztat - suma zapisanych godzin"));
         s.site.session.CurrentUser = -2;
         w.Strony->setCurrentWidget(w.StrWykresy);
         widgetdriving::click(&w, "PcWydrukObc");

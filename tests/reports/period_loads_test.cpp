@@ -210,6 +210,8 @@ TEST_F(PeriodLoadsTest, TablesForExportCarryTheShownRowsAndTotals) {
 TEST_F(PeriodLoadsTest, ClosingLeavesNoWorkingTable) {
     PeriodLoads loads = open();
     const PeriodResult period = loads.Period();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + loads.StatTable()));
+    loads.GroupStatistics(); // the statistics make their table
     for (const auto& name : {period.PeriodSumTable, period.PeriodLoadTable, loads.StatTable()})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name;
     EXPECT_EQ(loads.StatTable(), "Wyk01701.dbf");
