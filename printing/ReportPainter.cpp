@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -33,18 +34,28 @@ Qt::Alignment alignment(Align a) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// Sizes of one report on one device, in the device's units.
+// A report is laid out in the units of a 600-dpi page whatever the device, its text measured
+// in fonts sized in those units and painted through a scale: text measured at the device's
+// own resolution rounds differently, and the preview (at the printer's resolution) broke its
+// pages at other rows than the PDF file.
+constexpr double kUnitsPerInch = 600;
+// The table's lines: 0.1 mm on paper.
+constexpr double kLineWidth = kUnitsPerInch * 0.1 / 25.4;
+
+// Sizes of one report on one device, in page units.
 class Layout {
 public:
     Layout(const Report& report, QPaintDevice& device)
-        : report_(report), width_(device.width()), height_(device.height()),
+        : report_(report), scaleX_(device.logicalDpiX() / kUnitsPerInch),
+          scaleY_(device.logicalDpiY() / kUnitsPerInch), width_(device.width() / scaleX_),
+          height_(device.height() / scaleY_),
           body_(font(report.fontFamily, report.fontPoints, false)),
           bold_(font(report.fontFamily, report.fontPoints, true)),
-          title_(font(report.titleFontFamily, report.fontPoints * 1.5, true)),
-          metrics_(body_, &device), titleMetrics_(title_, &device) {
+          title_(font(report.titleFontFamily, report.fontPoints * 1.5, true)), metrics_(body_),
+          titleMetrics_(title_), grid_(Qt::black, kLineWidth) {
         line_ = metrics_.lineSpacing();
         pad_ = line_ * 0.25;
-        placeColumns(device);
+        placeColumns();
         titleHeight_ = titleMetrics_
                            .boundingRect(QRectF(0, 0, width_, height_),
                                          Qt::TextWordWrap | Qt::AlignHCenter, q(report.title()))
@@ -78,6 +89,7 @@ public:
     }
 
     void PaintPage(QPainter& p, const std::vector<PageSpan>& pages, size_t index) const {
+        startPage(p);
         paintHead(p);
         double y = Top();
         if (index == 0) y = paintIntro(p, y);
@@ -94,6 +106,7 @@ public:
 
     // A picture scaled to the body of the page, its proportions kept, centred.
     void PaintPicture(QPainter& p, const std::string& png, size_t index) const {
+        startPage(p);
         paintHead(p);
         QImage image;
         image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
@@ -109,11 +122,19 @@ public:
     }
 
 private:
+    void startPage(QPainter& p) const {
+        p.setTransform(QTransform::fromScale(scaleX_, scaleY_));
+        // A pen equal to the painter's own is not passed on to the device, which then draws
+        // with its default (a hairline in a PDF): so the grid's pen goes through another first.
+        p.setPen(Qt::NoPen);
+        p.setPen(grid_);
+    }
+
     // Widths by the columns' shares, but never narrower than the longest line of its heading
     // or its cells (measured bold, so that totals fit too): a column that would be is
     // widened and the others share what is left. Together never wider than the page.
-    void placeColumns(QPaintDevice& device) {
-        const QFontMetricsF headingMetrics(bold_, &device);
+    void placeColumns() {
+        const QFontMetricsF headingMetrics(bold_);
         const size_t n = report_.columns.size();
         std::vector<double> least(n), width(n, -1);
         for (size_t c = 0; c < n; ++c)
@@ -158,20 +179,20 @@ private:
 
     static QFont font(const std::string& family, double points, bool bold) {
         QFont f(q(family));
-        f.setPointSizeF(points);
+        f.setPixelSize(static_cast<int>(points * kUnitsPerInch / 72 + 0.5));
+        f.setHintingPreference(QFont::PreferNoHinting);
         f.setBold(bold);
         return f;
     }
 
     void paintFoot(QPainter& p, size_t index) const {
         p.setFont(body_);
-        p.setPen(Qt::black);
+        p.setPen(grid_);
         p.drawText(QRectF(0, height_ - line_, width_, line_), Qt::AlignHCenter | Qt::AlignBottom,
                    QStringLiteral("Strona %1").arg(index + 1));
     }
 
     void paintHead(QPainter& p) const {
-        p.setPen(Qt::black);
         p.setFont(body_);
         QRectF band(0, 0, width_, line_);
         p.drawText(band, Qt::AlignLeft | Qt::AlignTop, q(report_.param(kWlasciciel)));
@@ -206,19 +227,19 @@ private:
         p.setFont(row.bold ? bold_ : body_);
         for (size_t c = 0; c < report_.columns.size(); ++c) {
             QRectF cell(lefts_[c], y, lefts_[c + 1] - lefts_[c], h);
-            p.setPen(Qt::black);
+            p.setPen(grid_);
             p.drawRect(cell);
             if (c >= row.cells.size()) continue;
-            if (row.redCells.count(c)) p.setPen(Qt::red);
+            if (row.redCells.count(c)) p.setPen(QPen(Qt::red, kLineWidth));
             paintCell(p, cell.adjusted(pad_, pad_, -pad_, -pad_), row.cells[c],
                       report_.columns[c].align);
         }
-        p.setPen(Qt::black);
+        p.setPen(grid_);
         return y + h;
     }
 
     void paintCell(QPainter& p, const QRectF& inner, const std::string& text, Align align) const {
-        const QFontMetricsF fm(p.font(), p.device());
+        const QFontMetricsF fm(p.font());
         const QStringList lines = q(text).split('\n');
         double y = inner.top();
         for (const QString& line : lines) {
@@ -238,9 +259,10 @@ private:
     }
 
     const Report& report_;
-    double width_, height_;
+    double scaleX_, scaleY_, width_, height_;
     QFont body_, bold_, title_;
     QFontMetricsF metrics_, titleMetrics_;
+    QPen grid_;
     double line_ = 0, pad_ = 0, titleHeight_ = 0, headingHeight_ = 0;
     std::vector<double> lefts_;
 };
