@@ -10,6 +10,7 @@
 #include "MonthlyCards.h"
 #include "MonthlyCardsReport.h"
 #include "OrderReport.h"
+#include "PeriodPrintouts.h"
 #include "ReportEngine.h"
 #include "ScheduleReport.h"
 #include "StaffReports.h"
@@ -47,16 +48,9 @@ std::optional<Report> monthlyCards(TGlowny& main) {
     return MonthlyCardsReport::Build(main.CurrentSession(), cards.Cards(), TodayDate());
 }
 
-// No renovation and no headquarters load in progress (told when one is).
-bool dataAvailable(TGlowny& main) {
-    for (FlagKind kind : {FlagKind::Renovation, FlagKind::HqLoad})
-        if (main.Control().CheckFlagFile(kind) == FlagState::Busy) return false;
-    return true;
-}
-
 std::optional<Report> schedules(TGlowny& main) {
     Session& session = main.CurrentSession();
-    if (!Access::SignedIn(session, main.Messages()) || !dataAvailable(main)) return std::nullopt;
+    if (!Access::SignedIn(session, main.Messages()) || !DataAvailable(main)) return std::nullopt;
     auto rows = ScheduleReport::Load(session, main.Messages());
     if (!rows) return std::nullopt;
     return ScheduleReport::Build(session, std::move(*rows), TodayDate());
@@ -115,6 +109,12 @@ std::optional<Report> orders(TGlowny& main) {
 
 } // namespace
 
+bool DataAvailable(TGlowny& main) {
+    for (FlagKind kind : {FlagKind::Renovation, FlagKind::HqLoad})
+        if (main.Control().CheckFlagFile(kind) == FlagState::Busy) return false;
+    return true;
+}
+
 void AddPrintCommands(TGlowny& window) {
     const std::pair<const char*, std::optional<Report> (*)(TGlowny&)> commands[] = {
         {"DrukMiesiecznych", monthlyCards},
@@ -127,6 +127,9 @@ void AddPrintCommands(TGlowny& window) {
         {"DrukSpisPracownikow", employees},
         {"DrukStanUrlopow", vacationBalances},
         {"DrukSpisZlecen", orders},
+        {"DrukKart", DailyCardsPrintout},
+        {"DrukObciazenOgolny", [](TGlowny& m) { return PeriodSumsPrintout(m, false); }},
+        {"DrukObciazenSzczegolowy", [](TGlowny& m) { return PeriodSumsPrintout(m, true); }},
     };
     for (const auto& [name, build] : commands)
         window.SetCommand(name,

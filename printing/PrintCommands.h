@@ -7,5 +7,7 @@ namespace ewidor {
 class TGlowny;
 
 void AddPrintCommands(TGlowny& window);
+// No renovation and no headquarters load in progress (told when one is).
+bool DataAvailable(TGlowny& main);
 
 } // namespace ewidor

@@ -76,6 +76,12 @@ std::vector<xb::Record> PeriodCards::CardsOf(const std::string& path, int nrEw) 
     return cards;
 }
 
+std::vector<xb::Record> PeriodCards::AllCards(const std::string& path) {
+    std::vector<xb::Record> cards;
+    eachCard(path, [&](const xb::Record& card) { cards.push_back(card); });
+    return cards;
+}
+
 std::string PeriodCards::Title(const std::string& name, const xb::Date& from, const xb::Date& to) {
     return name + " - zestawienie dziennych kart pracy " + PeriodSums::Title(from, to);
 }

@@ -40,6 +40,8 @@ public:
     static std::vector<PackageEmployee> Employees(const std::string& path);
     // The employee's cards of the table by day, the main card before its supplementary ones.
     static std::vector<xb::Record> CardsOf(const std::string& path, int nrEw);
+    // Every card of the table in the order it holds them (the period sums' printouts).
+    static std::vector<xb::Record> AllCards(const std::string& path);
     // The printout's title: name + " - zestawienie dziennych kart pracy za okres od dnia ...".
     static std::string Title(const std::string& name, const xb::Date& from, const xb::Date& to);
     static void Remove(const std::string& yearDir, const std::string& table);

@@ -5,12 +5,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace printingtest {
 
-// One entry per page, the page's lines laid out as on paper.
+// One entry per page, the page's lines laid out as on paper. With EWIDOR_KEEP_PDFS naming a
+// folder, every file read is copied there, to be looked at as pictures (pdftoppm).
 inline QStringList PdfPages(const std::string& pdf) {
+    if (const char* keep = std::getenv("EWIDOR_KEEP_PDFS")) {
+        std::error_code ignored;
+        std::filesystem::copy_file(
+            pdf, std::filesystem::path(keep) / std::filesystem::path(pdf).filename(),
+            std::filesystem::copy_options::overwrite_existing, ignored);
+    }
     std::string out;
     if (testsupport::runCommand(
             "pdftotext -layout -enc UTF-8 " + testsupport::shellQuote(pdf) + " -", &out) != 0)

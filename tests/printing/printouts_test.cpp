@@ -20,6 +20,7 @@
 #include "../month/MonthSite.h"
 #include "../shell/WidgetDriving.h"
 #include "PdfText.h"
+#include "PrintDriving.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,38 +31,15 @@
 using namespace ewidor;
 using namespace widgetdriving;
 using monthtest::MonthSite;
+using printingtest::lineAndNext;
 using printingtest::PagesWith;
 using printingtest::PdfPages;
+using printingtest::printFromMenu;
+using printingtest::said;
 
 namespace {
 
 const xb::Date kToday{2026, 5, 4};
-
-std::vector<std::string> said(const ScriptedPrompter& p) {
-    std::vector<std::string> out;
-    for (const auto& e : p.entries())
-        out.push_back(e.title + "|" + e.text);
-    return out;
-}
-
-// Triggers a main-window command; when it opens the preview, saves the report it shows as
-// `pdf` and closes the preview with Esc. The number of pages the preview showed; -1 when no
-// preview opened.
-int printFromMenu(TGlowny& main, const char* command, const std::string& pdf) {
-    int pages = -1;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<TFormMyPreview*>(QApplication::activeModalWidget());
-        if (!preview) return;
-        look.stop();
-        pages = preview->PageCount();
-        preview->SavePdfTo(QString::fromStdString(pdf));
-        QTest::keyClick(preview, Qt::Key_Escape);
-    });
-    look.start(5);
-    main.Command(command)->trigger();
-    return pages;
-}
 
 // A closed April with monthly cards of the three employees of the site.
 void closedMonth(MonthSite& site) {
@@ -83,15 +61,6 @@ void manyCards(MonthSite& site, int count) {
         std::snprintf(name, sizeof name, "Żółtowski X%03d", i);
         site.addMonthlyCard(monthtest::kPackage, 5000 + i, name, {{"PRACY_R", 168 * 60 + i}});
     }
-}
-
-// The line of `page` that holds `what`, and the one after it; empty when not there.
-std::pair<QString, QString> lineAndNext(const QString& page, const QString& what) {
-    const QStringList lines = page.split('\n');
-    for (int l = 0; l < lines.size(); ++l)
-        if (lines[l].contains(what))
-            return {lines[l], l + 1 < lines.size() ? lines[l + 1] : QString()};
-    return {};
 }
 
 // Every row's name on exactly one page, and the row's second line (number, totals) on the
