@@ -17,6 +17,7 @@
 #include "MonthSchedule.h"
 #include "OvertimeCommands.h"
 #include "PrintCommands.h"
+#include "ReferenceCommands.h"
 #include "ReviewCommands.h"
 #include "ScheduleCommands.h"
 #include "SendingCommands.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         ewidor::AddMaintenanceCommands(window);
         ewidor::OvertimeCommands::AddTo(window);
         ewidor::SendingCommands::AddTo(window);
+        ewidor::ReferenceCommands::AddTo(window);
         ewidor::AddCardCommands(window);
         ewidor::CatalogueCommands::AddTo(window);
         ewidor::AddScheduleCommands(window);

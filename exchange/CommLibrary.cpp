@@ -1,5 +1,6 @@
 #include "CommLibrary.h"
 
+#include "BonusPackage.h"
 #include "Paths.h"
 
 #include <dlfcn.h>
@@ -51,6 +52,47 @@ bool CommLibrary::Call(CommOperation operation, const char* entry, Prompter& pro
     if (!function) return show(NoEntry(operation));
     call(function);
     return true;
+}
+
+SessionLink::SessionLink(const Session& session, uint8_t protocol, std::string password)
+    : userName_(BonusPackage::UserName(session)), mailboxUser_(session.settings.MailboxUser()),
+      password_(std::move(password)) {
+    const Settings& s = session.settings;
+    const UserRecord* user = session.User();
+    InterLink& l = link_;
+    l.protocol = protocol;
+    l.groupName = session.GroupName.c_str();
+    l.dataRoot = session.dirs.DataRoot.c_str();
+    l.userName = userName_.c_str();
+    l.userSign = user ? user->Sign.c_str() : "";
+    l.proxy = s.PROXY;
+    l.passiveMode = s.PassiveMode;
+    l.smtpAuth = s.SMTPAutoryzacja;
+    l.smtpSsl = s.SMTPSSL;
+    l.pop3Ssl = s.POP3SSL;
+    l.proxyType = s.TypPROXY;
+    l.proxyPort = s.PortPROXY;
+    l.ftpTimeOut = s.TimeOutFTP;
+    l.ftpPort = s.PortFTP;
+    l.smtpTimeOut = s.TimeOutSMTP;
+    l.smtpPort = s.PortSMTP;
+    l.pop3TimeOut = s.TimeOutPOP3;
+    l.pop3Port = s.PortPOP3;
+    l.groupHigh = session.GroupHigh();
+    l.groupLow = session.GroupLow();
+    l.yearText = session.YearText.c_str();
+    l.proxyPassword = s.HasPROXY.c_str();
+    l.proxyUser = s.UserPROXY.c_str();
+    l.proxyServer = s.SerwerPROXY.c_str();
+    l.ftpDirectory = s.Katalog.c_str();
+    l.ftpUser = s.User.c_str();
+    l.ftpServer = s.Serwer.c_str();
+    l.mailbox = s.EMailSkrzynki.c_str();
+    l.mailboxUser = mailboxUser_.c_str();
+    l.smtpServer = s.SerwerPocztyWychodzacej.c_str();
+    l.pop3Server = s.SerwerPocztyPrzychodzacej.c_str();
+    l.yearDir = session.YearDir.c_str();
+    l.password = password_.c_str();
 }
 
 } // namespace ewidor

@@ -5,6 +5,7 @@
 #include "InterVQ.h"
 #include "Message.h"
 #include "Prompter.h"
+#include "Session.h"
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,21 @@ public:
 
 private:
     std::string systemDir_;
+};
+
+// The library's link block (InterLink) filled from the session's settings, group and signed-in
+// user, for sending and fetching alike; it owns the texts the block points to.
+class SessionLink {
+public:
+    // protocol: 0 e-mail, 1 FTP; `password` of the mailbox or the FTP user.
+    SessionLink(const Session& session, uint8_t protocol, std::string password);
+    SessionLink(const SessionLink&) = delete;
+    SessionLink& operator=(const SessionLink&) = delete;
+    const InterLink* get() const { return &link_; }
+
+private:
+    std::string userName_, mailboxUser_, password_;
+    InterLink link_{};
 };
 
 } // namespace ewidor

@@ -1,6 +1,5 @@
 #include "RemoteSending.h"
 
-#include "BonusPackage.h"
 #include "Error.h"
 #include "MainServices.h"
 #include "Paths.h"
@@ -56,44 +55,7 @@ bool RemoteSending::checksBeforeTransfer(SendKind kind, SendWay way, const Sendi
 
 bool RemoteSending::call(SendKind kind, SendWay way, const std::string& password,
                          const std::string& file, InterResult& result) {
-    const Settings& s = session_.settings;
-    const UserRecord* user = session_.User();
-    const std::string userName = BonusPackage::UserName(session_);
-    const std::string mailboxUser = s.MailboxUser();
-    InterLink link{};
-    link.protocol = way == SendWay::Ftp ? 1 : 0;
-    link.groupName = session_.GroupName.c_str();
-    link.dataRoot = session_.dirs.DataRoot.c_str();
-    link.userName = userName.c_str();
-    link.userSign = user ? user->Sign.c_str() : "";
-    link.proxy = s.PROXY;
-    link.passiveMode = s.PassiveMode;
-    link.smtpAuth = s.SMTPAutoryzacja;
-    link.smtpSsl = s.SMTPSSL;
-    link.pop3Ssl = s.POP3SSL;
-    link.proxyType = s.TypPROXY;
-    link.proxyPort = s.PortPROXY;
-    link.ftpTimeOut = s.TimeOutFTP;
-    link.ftpPort = s.PortFTP;
-    link.smtpTimeOut = s.TimeOutSMTP;
-    link.smtpPort = s.PortSMTP;
-    link.pop3TimeOut = s.TimeOutPOP3;
-    link.pop3Port = s.PortPOP3;
-    link.groupHigh = session_.GroupHigh();
-    link.groupLow = session_.GroupLow();
-    link.yearText = session_.YearText.c_str();
-    link.proxyPassword = s.HasPROXY.c_str();
-    link.proxyUser = s.UserPROXY.c_str();
-    link.proxyServer = s.SerwerPROXY.c_str();
-    link.ftpDirectory = s.Katalog.c_str();
-    link.ftpUser = s.User.c_str();
-    link.ftpServer = s.Serwer.c_str();
-    link.mailbox = s.EMailSkrzynki.c_str();
-    link.mailboxUser = mailboxUser.c_str();
-    link.smtpServer = s.SerwerPocztyWychodzacej.c_str();
-    link.pop3Server = s.SerwerPocztyPrzychodzacej.c_str();
-    link.yearDir = session_.YearDir.c_str();
-    link.password = password.c_str();
+    const SessionLink link(session_, way == SendWay::Ftp ? 1 : 0, password);
     InterPackage package{};
     package.kind = kindNumber(kind);
     package.month = static_cast<int16_t>(session_.SelectedMonth);
@@ -103,11 +65,11 @@ bool RemoteSending::call(SendKind kind, SendWay way, const std::string& password
     const CommLibrary library(libraryDir.value_or(session_.dirs.SystemDir));
     if (way == SendWay::File) {
         return library.Call(CommOperation::Sending, "WyslijDoPliku", prompter_, [&](void* f) {
-            reinterpret_cast<WyslijDoPlikuFn>(f)(&link, &package, file.c_str(), &result);
+            reinterpret_cast<WyslijDoPlikuFn>(f)(link.get(), &package, file.c_str(), &result);
         });
     }
     return library.Call(CommOperation::Sending, "WyslijPaczki", prompter_, [&](void* f) {
-        reinterpret_cast<WyslijPaczkiFn>(f)(&link, &package, &result);
+        reinterpret_cast<WyslijPaczkiFn>(f)(link.get(), &package, &result);
     });
 }
 

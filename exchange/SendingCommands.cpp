@@ -4,11 +4,10 @@
 #include "LanSending.h"
 #include "RemoteSending.h"
 #include "TGlowny.h"
+#include "TransferDialogs.h"
 
 #include <QDateTime>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QStatusBar>
 
 namespace ewidor {
@@ -46,14 +45,6 @@ SendingTime now() {
             t.time().second()};
 }
 
-std::optional<std::string> askPassword(QWidget* parent, const std::string& prompt) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, "Hasło", QString::fromStdString(prompt),
-                                               QLineEdit::Password, {}, &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
-}
-
 std::optional<std::string> chooseFile(QWidget* parent, const Session& session) {
     QFileDialog dialog(parent, RemoteSending::kFileDialogTitle,
                        QString::fromStdString(session.dirs.InterDir));
@@ -81,7 +72,7 @@ void run(const Command& c, TGlowny& window) {
         return;
     }
     RemoteSending sending(session, prompter, &window.Wait());
-    sending.askPassword = [&](const std::string& prompt) { return askPassword(&window, prompt); };
+    sending.askPassword = [&](const std::string& prompt) { return AskTransferPassword(&window, prompt); };
     sending.chooseFile = [&] { return chooseFile(&window, session); };
     sending.Send(c.kind, c.way, now());
 }

@@ -1,14 +1,17 @@
 // The communication library: the four entry points the program looks up by name.
 #include "InterVQ.h"
 
+#include "DeliveredFile.h"
 #include "PackageExport.h"
 #include "PackageFile.h"
+#include "ReferenceFiles.h"
 #include "Transfer.h"
 
 #include "Error.h"
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +62,8 @@ void guarded(InterResult* result, const std::function<void()>& work) {
     } catch (const TransferError& e) {
         put(result, codeOf(e.kind()), e.what());
     } catch (const PackageFileError& e) {
+        put(result, kInterPackage, e.what());
+    } catch (const ReferenceFileError& e) {
         put(result, kInterPackage, e.what());
     } catch (const xb::Error& e) {
         put(result, kInterPackage,
@@ -219,6 +224,22 @@ std::vector<std::pair<std::string, std::string>> attachmentsOf(const std::string
     return found;
 }
 
+int yearOf(const char* yearText) {
+    const std::string t = text(yearText);
+    if (t.size() != 4 || !std::all_of(t.begin(), t.end(), [](unsigned char c) {
+            return std::isdigit(c) != 0;
+        }))
+        throw std::invalid_argument("Niepoprawny rok: " + t);
+    return std::stoi(t);
+}
+
+// Removes what an unpacking left in its work directory.
+void emptied(const fs::path& work) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(work, ignored))
+        fs::remove_all(entry.path(), ignored);
+}
+
 } // namespace
 } // namespace ewidor
 
@@ -264,40 +285,52 @@ extern "C" __attribute__((visibility("default"))) void
 WezCentrale(const InterLink* link, const char* importDir, InterResult* result) {
     guarded(result, [&] {
         if (!link || !importDir) throw std::invalid_argument("Brak parametrów wywołania");
-        const fs::path target(importDir);
+        const int year = yearOf(link->yearText);
+        // Only the year's reference files are taken, under their own names: whatever else
+        // the server or the mailbox holds (other years, other names, paths) is left there.
+        WorkDir work;
+        auto keep = [&](const std::string& name, const std::string& bytes) {
+            const ReferenceFile* file = ReferenceFiles::Find(name, year);
+            if (!file) return;
+            std::ofstream out(work.path() / ReferenceFiles::FileName(*file, year),
+                              std::ios::binary | std::ios::trunc);
+            out << bytes;
+            if (!out) throw PackageFileError("Nie można zapisać zbioru " + name);
+        };
         if (link->protocol == 1) {
             const ServerLink ftp = ftpOf(*link);
-            for (const auto& name : Transfer::List(ftp, text(link->ftpDirectory))) {
-                const std::string bytes = Transfer::Download(ftp, text(link->ftpDirectory), name);
-                std::ofstream(target / fs::path(name).filename(), std::ios::binary) << bytes;
-            }
-            return;
+            for (const auto& name : Transfer::List(ftp, text(link->ftpDirectory)))
+                if (ReferenceFiles::Find(name, year))
+                    keep(name, Transfer::Download(ftp, text(link->ftpDirectory), name));
+        } else {
+            for (const auto& message : Transfer::FetchMail(pop3Of(*link)))
+                for (const auto& [name, bytes] : attachmentsOf(message))
+                    keep(name, bytes);
         }
-        for (const auto& message : Transfer::FetchMail(pop3Of(*link)))
-            for (const auto& [name, bytes] : attachmentsOf(message))
-                std::ofstream(target / fs::path(name).filename(), std::ios::binary) << bytes;
+        ReferenceFiles::Accept(work.path().string(), importDir, year);
     });
 }
 
 extern "C" __attribute__((visibility("default"))) void
-PobierzCTzPliku(const char* fileName, const char* importDir, const char* /*yearText*/,
+PobierzCTzPliku(const char* fileName, const char* importDir, const char* yearText,
                 const char* /*header*/, InterResult* result) {
     guarded(result, [&] {
         if (!fileName || !importDir) throw std::invalid_argument("Brak parametrów wywołania");
-        // A delivered file is a length-prefixed header string, the package archive and a
-        // 10-byte trailer; the program has checked the header and the trailer.
+        // The program has checked the header and the trailer; the archive between them is
+        // unpacked into the work directory Z_PLIKU of ImportDir, and only a whole, sound set of
+        // the year's reference files goes on into ImportDir.
         std::ifstream in(fileName, std::ios::binary);
+        if (!in) throw PackageFileError(std::string("Nie można odczytać pliku ") + fileName);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        const size_t header = bytes.empty() ? 0 : 1 + static_cast<unsigned char>(bytes[0]);
-        if (!in.eof() && !in)
-            throw PackageFileError(std::string("Nie można odczytać pliku ") + fileName);
-        if (bytes.size() < header + 10)
-            throw PackageFileError(std::string("Plik ") + fileName + " jest za krótki");
-        WorkDir work;
-        const fs::path archive = work.path() / "zbiory.tar.gz";
-        std::ofstream(archive, std::ios::binary)
-            << bytes.substr(header, bytes.size() - header - 10);
-        PackageFile::Read(archive.string(), importDir);
+        const fs::path work = fs::path(importDir) / "Z_PLIKU";
+        fs::create_directories(work);
+        try {
+            DeliveredFile::Unpack(bytes, work.string(), importDir, yearOf(yearText));
+        } catch (...) {
+            emptied(work);
+            throw;
+        }
+        emptied(work);
     });
 }

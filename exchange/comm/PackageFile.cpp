@@ -149,7 +149,11 @@ void PackageFile::Write(const std::string& target, const std::map<std::string, s
 }
 
 PackageManifest PackageFile::Read(const std::string& path, const std::string& directory) {
-    const std::string bytes = readAll(path);
+    return ReadBytes(readAll(path), directory, path);
+}
+
+PackageManifest PackageFile::ReadBytes(const std::string& bytes, const std::string& directory,
+                                       const std::string& path) {
     const size_t mark = std::string(kDigestMark).size(), trailer = mark + 64 + 1;
     if (bytes.size() < trailer || bytes.compare(bytes.size() - trailer, mark, kDigestMark) != 0 ||
         bytes.back() != '\n')

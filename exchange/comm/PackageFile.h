@@ -49,6 +49,9 @@ public:
     // Checks the archive and extracts its tables into `directory`; returns the manifest.
     // Throws PackageFileError, naming what is wrong, when the file is not whole.
     static PackageManifest Read(const std::string& path, const std::string& directory);
+    // The same for a package file's bytes; `path` names it in messages.
+    static PackageManifest ReadBytes(const std::string& bytes, const std::string& directory,
+                                     const std::string& path);
 
     static std::string Sha256(const std::string& bytes);
 };
