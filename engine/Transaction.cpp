@@ -829,7 +829,13 @@ std::unique_ptr<File> journaled(std::unique_ptr<File> file) {
     return std::make_unique<detail::TxFile>(std::move(file));
 }
 
-void recoverDirectory(const std::string& directory) {
+void recoverDirectory(const std::string& given) {
+    // Journals and masters name each other by exact paths: a directory given with a trailing
+    // delimiter must still spell them as their writer did, or a master still needed by another
+    // directory's journal would be taken for a leftover and removed.
+    std::string directory = given;
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
     // Every write starts here: the directory is read once (every name, the two kinds picked
     // below), and this process's own journals (alive, as it is) are not opened.
     const auto names = filesEndingWith(directory, "");

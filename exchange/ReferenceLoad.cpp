@@ -3,6 +3,7 @@
 #include "Access.h"
 #include "CrashPoints.h"
 #include "Error.h"
+#include "Field.h"
 #include "File.h"
 #include "FlagFile.h"
 #include "OrderMerge.h"
@@ -23,6 +24,9 @@ constexpr const char* kNothingChanged = "\n\nNie zmieniono żadnych zbiorów.";
 // The tables a load replaces or merges into, taken exclusively for a moment before it starts.
 constexpr const char* kYearTables[] = {"STAKOSZ.DBF", "KATZLEC.DBF", "Oddzialy.dbf", "KodyUZ.dbf",
                                        "RodZW.dbf",   "MAPA.DBF",    "Dni_GS.dbf"};
+
+// The lines of the closing message: the categories, the year's tables, the orders last.
+constexpr const char* kLineOrder[] = {"grupy", "Stk", "Oddz", "KdUz", "RoZW", "Dni", "Mp", "Zlec"};
 
 bool busy(const xb::Error& e) {
     return e.code() == xb::ErrorCode::TableInUse || e.code() == xb::ErrorCode::RecordLocked;
@@ -102,15 +106,19 @@ void ReferenceLoad::load(ReferenceStaging& staging) {
     MonthCrashPoint("reference-load-before-commit");
     transaction.commit();
     MonthCrashPoint("reference-load-committed");
-    const std::string year = std::to_string(session_.SelectedYear);
-    for (const StagedFile& staged : staging.Present()) {
-        if (staged.file->way != LoadWay::Orders)
-            lines_.push_back(ReferenceFiles::Line(*staged.file, session_.SelectedYear));
-        else if (staging.CatalogueCreated())
-            lines_.push_back("      Katalog zleceń rok " + year);
-        else if (merged.changed())
-            lines_.push_back(ReferenceFiles::Line(*staged.file, session_.SelectedYear));
-    }
+    for (const char* stem : kLineOrder)
+        for (const StagedFile& staged : staging.Present())
+            if (xb::equalsIgnoreCase(staged.file->stem, stem)) addLine(staged, merged, staging);
+}
+
+void ReferenceLoad::addLine(const StagedFile& staged, const OrderMergeResult& merged,
+                            const ReferenceStaging& staging) {
+    if (staged.file->way != LoadWay::Orders)
+        lines_.push_back(ReferenceFiles::Line(*staged.file, session_.SelectedYear));
+    else if (staging.CatalogueCreated())
+        lines_.push_back("      Katalog zleceń rok " + std::to_string(session_.SelectedYear));
+    else if (merged.changed())
+        lines_.push_back(ReferenceFiles::Line(*staged.file, session_.SelectedYear));
 }
 
 void ReferenceLoad::refreshSession() {

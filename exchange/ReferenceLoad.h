@@ -23,6 +23,8 @@ namespace ewidor {
 class FlagFile;
 class ReferenceStaging;
 class TDane;
+struct OrderMergeResult;
+struct StagedFile;
 
 class ReferenceLoad {
 public:
@@ -44,6 +46,8 @@ private:
     // desktops work on them (the warning shown).
     std::unique_ptr<FlagFile> holdTables();
     void load(ReferenceStaging& staging);
+    void addLine(const StagedFile& staged, const OrderMergeResult& merged,
+                 const ReferenceStaging& staging);
     void refreshSession();
     void report(const EventTime& now);
     // The refusal of a load that changed nothing, with its remedy.

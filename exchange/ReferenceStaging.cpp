@@ -111,7 +111,8 @@ void ReferenceStaging::placeBeside(const std::string& built, const std::string& 
 }
 
 std::string ReferenceStaging::stageTable(const StagedFile& staged) {
-    const TableDef& def = TableCatalogue().site(staged.file->siteTable);
+    const TableCatalogue catalogue;
+    const TableDef& def = catalogue.site(staged.file->siteTable);
     const std::string path = workDir_ + def.fileName;
     if (staged.file->way == LoadWay::Orders) {
         // The catalogue gets its own layout; a central file without identifiers gets them
