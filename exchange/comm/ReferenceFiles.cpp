@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "TableCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -78,10 +79,15 @@ std::vector<std::string> ReferenceFiles::Accept(const std::string& workDir,
                                      std::to_string(year) + " !");
         if (!entry.is_regular_file() || !seen.insert(file).second)
             throw ReferenceFileError("Zbiór " + name + " występuje w przesyłce niepoprawnie !");
-        if (auto damage = Damage(entry.path().string()))
-            throw ReferenceFileError("Zbiór " + name + " jest uszkodzony:\n" + *damage);
         found.emplace_back(entry.path(), file);
     }
+    // In the order of the table, so that the first refusal does not depend on the directory's.
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [path, file] : found)
+        if (auto damage = Damage(path.string()))
+            throw ReferenceFileError("Zbiór " + path.filename().string() + " jest uszkodzony:\n" +
+                                     *damage);
     std::vector<std::string> names;
     for (const auto& [path, file] : found) {
         const std::string name = FileName(*file, year);
