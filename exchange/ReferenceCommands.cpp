@@ -78,8 +78,7 @@ const std::vector<std::string>& ReferenceCommands::Names() {
 void ReferenceCommands::AddTo(TGlowny& window) {
     for (const auto& [name, way] : fetchCommands())
         window.SetCommand(name, [way, &window] { guarded(window, [&] { fetch(way, window); }); });
-    window.SetCommand("WczytanieZbiorow",
-                      [&window] { guarded(window, [&] { load(window); }); });
+    window.SetCommand("WczytanieZbiorow", [&window] { guarded(window, [&] { load(window); }); });
 }
 
 } // namespace ewidor

@@ -95,18 +95,17 @@ bool ReferenceFetching::fromLan() {
         }
         lines.push_back(ReferenceFiles::Line(file, year));
     }
-    prompter_.ShowMessage("Uwaga !", lines.empty()
-                                         ? "Nie skopiowano żadnych zbiorów z centrali."
-                                         : "Skopiowano następujące zbiory z centrali:" +
-                                               joined(lines));
+    prompter_.ShowMessage("Uwaga !", lines.empty() ? "Nie skopiowano żadnych zbiorów z centrali."
+                                                   : "Skopiowano następujące zbiory z centrali:" +
+                                                         joined(lines));
     return true;
 }
 
 std::map<std::string, std::string> ReferenceFetching::snapshot() const {
     std::map<std::string, std::string> files;
     for (const ReferenceFile& file : ReferenceFiles::All()) {
-        const auto path =
-            findNoCase(session_.dirs.ImportDir, ReferenceFiles::FileName(file, session_.SelectedYear));
+        const auto path = findNoCase(session_.dirs.ImportDir,
+                                     ReferenceFiles::FileName(file, session_.SelectedYear));
         std::error_code error;
         if (!path) continue;
         const auto size = fs::file_size(*path, error);
@@ -125,10 +124,9 @@ void ReferenceFetching::reportFetched(const std::map<std::string, std::string>& 
         if (now != after.end() && (then == before.end() || then->second != now->second))
             lines.push_back(ReferenceFiles::Line(file, session_.SelectedYear));
     }
-    prompter_.ShowMessage("Uwaga !", lines.empty()
-                                         ? "Nie pobrano żadnych zbiorów z centrali."
-                                         : "Pobrano następujące zbiory z centrali:" +
-                                               joined(lines));
+    prompter_.ShowMessage("Uwaga !",
+                          lines.empty() ? "Nie pobrano żadnych zbiorów z centrali."
+                                        : "Pobrano następujące zbiory z centrali:" + joined(lines));
 }
 
 void ReferenceFetching::showLibraryFailure(const std::string& message) {
@@ -141,9 +139,9 @@ bool ReferenceFetching::fromServer(FetchWay way) {
     if (way == FetchWay::Mailbox &&
         !MainServices::CheckMailSettings(s, MailDirection::Fetching, prompter_))
         return false;
-    const std::string prompt = way == FetchWay::Mailbox
-                                   ? "Hasło skrzynki pocztowej " + s.EMailSkrzynki + ":"
-                                   : "Hasło użytkownika " + s.User + " serwera FTP " + s.Serwer + ":";
+    const std::string prompt =
+        way == FetchWay::Mailbox ? "Hasło skrzynki pocztowej " + s.EMailSkrzynki + ":"
+                                 : "Hasło użytkownika " + s.User + " serwera FTP " + s.Serwer + ":";
     auto password = askPassword ? askPassword(prompt) : std::nullopt;
     if (!password) return false;
     const SessionLink link(session_, way == FetchWay::Ftp ? 1 : 0, *password);
@@ -154,9 +152,11 @@ bool ReferenceFetching::fromServer(FetchWay way) {
     }
     InterResult result{kInterOther, "Biblioteka komunikacyjna nie podała wyniku."};
     const CommLibrary library(libraryDir.value_or(session_.dirs.SystemDir));
-    const bool called = library.Call(CommOperation::Fetching, "WezCentrale", prompter_, [&](void* f) {
-        reinterpret_cast<WezCentraleFn>(f)(link.get(), session_.dirs.ImportDir.c_str(), &result);
-    });
+    const bool called =
+        library.Call(CommOperation::Fetching, "WezCentrale", prompter_, [&](void* f) {
+            reinterpret_cast<WezCentraleFn>(f)(link.get(), session_.dirs.ImportDir.c_str(),
+                                               &result);
+        });
     if (wait_) wait_->Close();
     if (!called) return false;
     if (result.code != kInterDone) {
@@ -213,8 +213,8 @@ bool ReferenceFetching::fromFile() {
     const bool called =
         library.Call(CommOperation::Unpacking, "PobierzCTzPliku", prompter_, [&](void* f) {
             reinterpret_cast<PobierzCTzPlikuFn>(f)(file.c_str(), session_.dirs.ImportDir.c_str(),
-                                                   session_.YearText.c_str(),
-                                                   ends->header.c_str(), &result);
+                                                   session_.YearText.c_str(), ends->header.c_str(),
+                                                   &result);
         });
     if (wait_) wait_->Close();
     prepareWorkDir(work);

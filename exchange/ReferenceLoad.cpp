@@ -142,8 +142,8 @@ void ReferenceLoad::report(const EventTime& now) {
     }
     try {
         if (const UserRecord* user = session_.User())
-            EventLog(session_.dirs.DataRoot).WriteEvent(SignIn::UserText(*user), EventKind::HqLoad,
-                                                         now);
+            EventLog(session_.dirs.DataRoot)
+                .WriteEvent(SignIn::UserText(*user), EventKind::HqLoad, now);
     } catch (const xb::Error& e) {
         prompter_.ShowMessage("Błąd !", e.what());
     }
@@ -189,8 +189,8 @@ bool ReferenceLoad::Run(const EventTime& now) {
                         "Wczytanie zbiorów centrali nie powiodło się:\n" + std::string(e.what()));
         return false;
     } catch (const std::exception& e) {
-        showFailure("Błąd !", "Wczytanie zbiorów centrali nie powiodło się:\n" +
-                                  std::string(e.what()));
+        showFailure("Błąd !",
+                    "Wczytanie zbiorów centrali nie powiodło się:\n" + std::string(e.what()));
         return false;
     }
     refreshSession();

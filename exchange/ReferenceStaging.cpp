@@ -48,8 +48,8 @@ void removeQuietly(const fs::path& path) {
 
 } // namespace
 
-ReferenceStaging::ReferenceStaging(std::string dataRoot, std::string yearDir,
-                                   std::string importDir, int year)
+ReferenceStaging::ReferenceStaging(std::string dataRoot, std::string yearDir, std::string importDir,
+                                   int year)
     : dataRoot_(std::move(dataRoot)), yearDir_(std::move(yearDir)),
       importDir_(std::move(importDir)), workDir_(dataRoot_ + kWorkDir + "/"), year_(year) {
     const TableCatalogue catalogue;

@@ -85,8 +85,7 @@ std::optional<Message> DeliveredFile::Refusal(const DeliveredEnds& ends, const s
     return std::nullopt;
 }
 
-std::vector<std::string> DeliveredFile::Unpack(const std::string& bytes,
-                                               const std::string& workDir,
+std::vector<std::string> DeliveredFile::Unpack(const std::string& bytes, const std::string& workDir,
                                                const std::string& importDir, int year) {
     const size_t header = bytes.empty() ? 0 : 1 + static_cast<unsigned char>(bytes[0]);
     if (bytes.size() < header + kTrailerBytes)

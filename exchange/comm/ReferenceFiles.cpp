@@ -68,7 +68,7 @@ std::optional<std::string> ReferenceFiles::Damage(const std::string& path) {
 }
 
 std::vector<std::string> ReferenceFiles::Accept(const std::string& workDir,
-                                                 const std::string& importDir, int year) {
+                                                const std::string& importDir, int year) {
     std::vector<std::pair<fs::path, const ReferenceFile*>> found;
     std::set<const ReferenceFile*> seen;
     for (const auto& entry : fs::directory_iterator(workDir)) {

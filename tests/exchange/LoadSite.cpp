@@ -30,9 +30,9 @@ Value b(bool v) {
 
 // Site tables a load may change, by directory.
 const std::vector<std::pair<bool, const char*>> kTables = {
-    {true, "GRUPY.DBF"},    {false, "STAKOSZ.DBF"}, {false, "KATZLEC.DBF"}, {false, "Oddzialy.dbf"},
-    {false, "KodyUZ.dbf"},  {false, "RodZW.dbf"},   {false, "MAPA.DBF"},    {false, "Dni_GS.dbf"},
-    {false, "Licznik.dbf"}};
+    {true, "GRUPY.DBF"},     {false, "STAKOSZ.DBF"}, {false, "KATZLEC.DBF"},
+    {false, "Oddzialy.dbf"}, {false, "KodyUZ.dbf"},  {false, "RodZW.dbf"},
+    {false, "MAPA.DBF"},     {false, "Dni_GS.dbf"},  {false, "Licznik.dbf"}};
 
 } // namespace
 
@@ -65,16 +65,31 @@ void SignIn(ewidor::Session& s, const std::string& root) {
 }
 
 std::vector<Row> CentralOrders() {
-    return {{{"NR_ZLEC", t("100101")}, {"NAZWA_ZL", t("Remont walcarki nr 2")},
-             {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(true)}},
-            {{"NR_ZLEC", t("200202")}, {"NAZWA_ZL", t("Zlecenie centralne")},
-             {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(true)}},
-            {{"NR_ZLEC", t("500505")}, {"NAZWA_ZL", t("Nowe zlecenie żółte")},
-             {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(false)}},
-            {{"NR_ZLEC", t("100101")}, {"NAZWA_ZL", t("Remont walcarki II półrocze")},
-             {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(false)}, {"KONC_ROKU", b(true)}},
-            {{"NR_ZLEC", t("")}, {"NAZWA_ZL", t("Bez numeru")},
-             {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(true)}}};
+    return {{{"NR_ZLEC", t("100101")},
+             {"NAZWA_ZL", t("Remont walcarki nr 2")},
+             {"JEDNOSTKA", n(999)},
+             {"POCZ_ROKU", b(true)},
+             {"KONC_ROKU", b(true)}},
+            {{"NR_ZLEC", t("200202")},
+             {"NAZWA_ZL", t("Zlecenie centralne")},
+             {"JEDNOSTKA", n(999)},
+             {"POCZ_ROKU", b(true)},
+             {"KONC_ROKU", b(true)}},
+            {{"NR_ZLEC", t("500505")},
+             {"NAZWA_ZL", t("Nowe zlecenie żółte")},
+             {"JEDNOSTKA", n(999)},
+             {"POCZ_ROKU", b(true)},
+             {"KONC_ROKU", b(false)}},
+            {{"NR_ZLEC", t("100101")},
+             {"NAZWA_ZL", t("Remont walcarki II półrocze")},
+             {"JEDNOSTKA", n(999)},
+             {"POCZ_ROKU", b(false)},
+             {"KONC_ROKU", b(true)}},
+            {{"NR_ZLEC", t("")},
+             {"NAZWA_ZL", t("Bez numeru")},
+             {"JEDNOSTKA", n(999)},
+             {"POCZ_ROKU", b(true)},
+             {"KONC_ROKU", b(true)}}};
 }
 
 LoadSite::LoadSite() : root(fx.root()), year(fx.yearDir(kYear)) {
@@ -87,19 +102,36 @@ LoadSite::LoadSite() : root(fx.root()), year(fx.yearDir(kYear)) {
     fx.table("KOS", root);
     fx.table("STAKOSZ", year, {{{"KOD", t("S0")}, {"NAZWA", t("Stare stanowisko")}}});
     fx.table("KATZLEC", year,
-             {{{"ID_ZL", n(1)}, {"NR_ZLEC", t("100101")}, {"NAZWA_ZL", t("Remont walcarki")},
-               {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(false)}},
-              {{"ID_ZL", n(2)}, {"NR_ZLEC", t("200202")}, {"NAZWA_ZL", t("Własne zlecenie")},
-               {"JEDNOSTKA", n(7)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(false)}},
-              {{"ID_ZL", n(3)}, {"NR_ZLEC", t("300303")}, {"NAZWA_ZL", t("Lokalne")},
-               {"JEDNOSTKA", n(7)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(true)}},
-              {{"ID_ZL", n(5)}, {"NR_ZLEC", t("400404")}, {"NAZWA_ZL", t("Już nie wysyłane")},
-               {"JEDNOSTKA", n(999)}, {"POCZ_ROKU", b(true)}, {"KONC_ROKU", b(true)}}});
+             {{{"ID_ZL", n(1)},
+               {"NR_ZLEC", t("100101")},
+               {"NAZWA_ZL", t("Remont walcarki")},
+               {"JEDNOSTKA", n(999)},
+               {"POCZ_ROKU", b(true)},
+               {"KONC_ROKU", b(false)}},
+              {{"ID_ZL", n(2)},
+               {"NR_ZLEC", t("200202")},
+               {"NAZWA_ZL", t("Własne zlecenie")},
+               {"JEDNOSTKA", n(7)},
+               {"POCZ_ROKU", b(true)},
+               {"KONC_ROKU", b(false)}},
+              {{"ID_ZL", n(3)},
+               {"NR_ZLEC", t("300303")},
+               {"NAZWA_ZL", t("Lokalne")},
+               {"JEDNOSTKA", n(7)},
+               {"POCZ_ROKU", b(true)},
+               {"KONC_ROKU", b(true)}},
+              {{"ID_ZL", n(5)},
+               {"NR_ZLEC", t("400404")},
+               {"NAZWA_ZL", t("Już nie wysyłane")},
+               {"JEDNOSTKA", n(999)},
+               {"POCZ_ROKU", b(true)},
+               {"KONC_ROKU", b(true)}}});
     fx.table("Licznik", year, {{{"ZLECENIA", n(6)}, {"URLOPY", n(1)}, {"ZWOLNIENIA", n(1)}}});
     fx.table("Oddzialy", year, {{{"NR_ODDZ", t("01")}, {"NAZWA_ODDZ", t("Stary oddział")}}});
     fx.table("KodyUZ", year, {{{"KOD", t("UW")}, {"ZNACZENIE", t("Urlop stary")}}});
     fx.table("RodZW", year, {{{"KOD", t("C")}, {"ZNACZENIE", t("Choroba stara")}}});
-    fx.table("MAPA", year, {{{"ST_KOSZT", t("S0")}, {"ODDZIAL", t("01")}, {"ZLECENIE", t("100101")}}});
+    fx.table("MAPA", year,
+             {{{"ST_KOSZT", t("S0")}, {"ODDZIAL", t("01")}, {"ZLECENIE", t("100101")}}});
     fx.table("Dni_GS", year, {{{"DZIEN", xb::Date{2026, 1, 2}}, {"RODZAJ", t("DW")}}});
     data.OpenRootTables(root);
     data.PointToYear(session.YearDir);

@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
     ewidor::ScriptedPrompter prompter;
     testsupport::RecordingWait wait;
     ewidor::ReferenceLoad loading(session, data, prompter, wait);
-    const bool loaded = loading.Run(ewidor::EventTime{
-        std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{5},
-                                    std::chrono::day{4}},
-        10, 15});
+    const bool loaded = loading.Run(
+        ewidor::EventTime{std::chrono::year_month_day{std::chrono::year{2026},
+                                                      std::chrono::month{5}, std::chrono::day{4}},
+                          10, 15});
     for (const auto& e : prompter.entries())
         std::cout << e.title << "|" << e.text << "\n";
     return loaded ? 0 : 1;

@@ -136,7 +136,8 @@ TEST(ReferenceFetchTest, FromTheFtpServerOnlyTheYearsReferenceFilesArrive) {
     fs::remove(store + "grupy.dbf");
     site.reference(store, "grupy", {{{"ID_GRUPY", 9.0}}}); // sound, yet not taken either
     EXPECT_FALSE(site.fetch(FetchWay::Ftp));
-    const std::string refusal = "Nie pobrano zbiorów z centrali !|Zbiór Oddz2026.dbf jest uszkodzony:";
+    const std::string refusal =
+        "Nie pobrano zbiorów z centrali !|Zbiór Oddz2026.dbf jest uszkodzony:";
     EXPECT_EQ(site.last().substr(0, refusal.size()), refusal);
     EXPECT_TRUE(site.last().ends_with("\n\nPobieranie anulowano."));
     EXPECT_EQ(everyFile(site), before);
@@ -152,7 +153,8 @@ TEST(ReferenceFetchTest, FromTheMailboxTheAttachedFilesArrive) {
     ASSERT_TRUE(pop3.ready());
     site.session.settings.PortPOP3 = pop3.port();
     ASSERT_TRUE(site.fetch(FetchWay::Mailbox)) << site.last();
-    EXPECT_EQ(site.prompts, std::vector<std::string>{"Hasło skrzynki pocztowej zaklad7@ewidor.test:"});
+    EXPECT_EQ(site.prompts,
+              std::vector<std::string>{"Hasło skrzynki pocztowej zaklad7@ewidor.test:"});
     EXPECT_EQ(site.last(), "Uwaga !|Pobrano następujące zbiory z centrali:\n"
                            "      Kategorie pracowników\n"
                            "      Dodatkowe dni wolne i soboty robocze w roku 2026");
@@ -213,7 +215,7 @@ TEST(ReferenceFetchTest, ABadDeliveredFileIsRefusedAndWritesNothing) {
     struct Case {
         const char* name;
         std::function<std::string(const std::string& dir)> make; // the file to fetch
-        std::string message;                                      // "title|text" or its start
+        std::string message;                                     // "title|text" or its start
         bool libraryCalled;
     };
     auto written = [](const std::string& dir, int year, std::vector<std::string> names) {
@@ -246,8 +248,7 @@ TEST(ReferenceFetchTest, ABadDeliveredFileIsRefusedAndWritesNothing) {
         {"bad header",
          [&](const std::string& d) { return edited(written(d, 2026, {"grupy.dbf"}), 1, "Pk_"); },
          "Zły plik !|To nie jest plik ze zbiorami Centrali !", false},
-        {"wrong year",
-         [&](const std::string& d) { return written(d, 2025, {"grupy.dbf"}); },
+        {"wrong year", [&](const std::string& d) { return written(d, 2025, {"grupy.dbf"}); },
          "Błąd !|Plik @ zawiera zbiory centrali z roku 2025 !\n"
          "Należy zatem z listy lat wybrać rok 2025 !",
          false},
@@ -272,13 +273,13 @@ TEST(ReferenceFetchTest, ABadDeliveredFileIsRefusedAndWritesNothing) {
          },
          "Nie pobrano zbiorów z centrali !|", true},
         {"a path inside", [&](const std::string& d) { return withEntryNamed(d, "../grupy.dbf"); },
-         "Nie pobrano zbiorów z centrali !|Plik paczki zawiera nieopisany zbiór ../grupy.dbf", true},
+         "Nie pobrano zbiorów z centrali !|Plik paczki zawiera nieopisany zbiór ../grupy.dbf",
+         true},
         {"a directory inside",
          [&](const std::string& d) { return withEntryNamed(d, "Z_PLIKU/grupy.dbf"); },
          "Nie pobrano zbiorów z centrali !|Plik paczki zawiera nieopisany zbiór Z_PLIKU/grupy.dbf",
          true},
-        {"no file",
-         [&](const std::string& d) { return d + "brak.zvq"; },
+        {"no file", [&](const std::string& d) { return d + "brak.zvq"; },
          "Błąd otwarcia pliku !|Pliku @ nie można otworzyć !\nProszę spróbować za chwilę...",
          false},
     };
@@ -292,8 +293,9 @@ TEST(ReferenceFetchTest, ABadDeliveredFileIsRefusedAndWritesNothing) {
         const auto before = everyFile(site);
         // Refusals before the library are made without it: a missing library would say so.
         testsupport::TempDir noLibrary;
-        EXPECT_FALSE(site.fetch(FetchWay::File, file,
-                                c.libraryCalled ? COMM_LIBRARY_DIR : noLibrary.path().string() + "/"));
+        EXPECT_FALSE(
+            site.fetch(FetchWay::File, file,
+                       c.libraryCalled ? COMM_LIBRARY_DIR : noLibrary.path().string() + "/"));
         std::string message = c.message;
         if (auto at = message.find('@'); at != std::string::npos) message.replace(at, 1, file);
         EXPECT_EQ(site.last().substr(0, message.size()), message);
@@ -302,7 +304,8 @@ TEST(ReferenceFetchTest, ABadDeliveredFileIsRefusedAndWritesNothing) {
         if (fs::exists(site.importDir + "Z_PLIKU")) {
             EXPECT_TRUE(fs::is_empty(site.importDir + "Z_PLIKU"));
         }
-        EXPECT_FALSE(fs::exists(fs::path(site.importDir).parent_path().parent_path() / "grupy.dbf"));
+        EXPECT_FALSE(
+            fs::exists(fs::path(site.importDir).parent_path().parent_path() / "grupy.dbf"));
     }
 }
 

@@ -78,8 +78,10 @@ TEST(ReferenceLoadKillTest, AKilledLoadLeavesEveryTableBeforeOrAfter) {
         EXPECT_TRUE(now == before || now == finished) << [&] {
             std::string diff;
             for (const auto& [table, rows] : now)
-                if (rows != before.at(table) && rows != finished.at(table)) diff += table + " ";
-                else if (rows != before.at(table)) diff += "(" + table + " loaded) ";
+                if (rows != before.at(table) && rows != finished.at(table))
+                    diff += table + " ";
+                else if (rows != before.at(table))
+                    diff += "(" + table + " loaded) ";
             return diff;
         }();
         sawBefore += now == before;
@@ -104,11 +106,14 @@ TEST(ReferenceLoadKillTest, AnotherDesktopAtWorkRefusesTheLoad) {
     site.fullSet(site.importDir);
     const auto before = site.tables();
     const std::vector<Case> cases = {
-        {"a table in use", {"hold", site.year + "STAKOSZ.DBF"},
+        {"a table in use",
+         {"hold", site.year + "STAKOSZ.DBF"},
          "Uwaga !|Brak możliwości wczytania zbiorów centrali !\nPracują inni użytkownicy !"},
-        {"the orders in use", {"hold", site.year + "KATZLEC.DBF"},
+        {"the orders in use",
+         {"hold", site.year + "KATZLEC.DBF"},
          "Uwaga !|Brak możliwości wczytania zbiorów centrali !\nPracują inni użytkownicy !"},
-        {"another load", {"flag", site.root},
+        {"another load",
+         {"flag", site.root},
          "Konflikt sieciowy !|       Brak dostępu do zbiorów danych.\n"
          "Inny użytkownik wykonuje wczytanie zbiorów centrali !"},
     };

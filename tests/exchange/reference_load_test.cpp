@@ -47,9 +47,9 @@ TEST(ReferenceLoadTest, AYearsFilesReplaceTheTablesAndMergeTheCentralOrders) {
 
     // Replaced: each table holds exactly the headquarters' rows.
     const std::vector<std::pair<std::string, std::string>> replaced = {
-        {site.root + "GRUPY.DBF", "grupy.dbf"},      {site.year + "STAKOSZ.DBF", "Stk2026.dbf"},
+        {site.root + "GRUPY.DBF", "grupy.dbf"},       {site.year + "STAKOSZ.DBF", "Stk2026.dbf"},
         {site.year + "Oddzialy.dbf", "Oddz2026.dbf"}, {site.year + "KodyUZ.dbf", "KdUz2026.dbf"},
-        {site.year + "RodZW.dbf", "RoZW2026.dbf"},   {site.year + "Dni_GS.dbf", "Dni2026.dbf"}};
+        {site.year + "RodZW.dbf", "RoZW2026.dbf"},    {site.year + "Dni_GS.dbf", "Dni2026.dbf"}};
     for (const auto& [table, file] : replaced) {
         SCOPED_TRACE(table);
         EXPECT_EQ(site.read(table), site.read(site.importDir + file));
@@ -108,7 +108,8 @@ TEST(ReferenceLoadTest, LoadingTwiceAddsNoCentralOrdersTheSecondTime) {
 
 TEST(ReferenceLoadTest, WithoutAFileItsTableStaysAndAYearWithoutCatalogueGetsTheCentralOne) {
     LoadSite site;
-    site.reference(site.importDir, "grupy", {{{"ID_GRUPY", 3.0}, {"NAZ_GRUPY", std::string("Nowa")}}});
+    site.reference(site.importDir, "grupy",
+                   {{{"ID_GRUPY", 3.0}, {"NAZ_GRUPY", std::string("Nowa")}}});
     site.reference(site.importDir, "Zlec", CentralOrders());
     fs::remove(site.year + "KATZLEC.DBF");
     fs::remove(ewidor::pathNoCase(site.year, "KATZLEC.CDX"));
@@ -139,10 +140,7 @@ struct Damage {
 
 TEST(ReferenceLoadTest, ADamagedOrForeignFileRefusesTheWholeLoad) {
     const std::vector<Damage> cases = {
-        {"header cut",
-         [](const LoadSite& s) {
-             fs::resize_file(s.importDir + "Stk2026.dbf", 20);
-         },
+        {"header cut", [](const LoadSite& s) { fs::resize_file(s.importDir + "Stk2026.dbf", 20); },
          "Uwaga !|Zbiór Stk2026.dbf nie nadaje się do wczytania:\n"},
         {"records cut",
          [](const LoadSite& s) {
@@ -193,11 +191,9 @@ TEST(ReferenceLoadTest, RefusalsBeforeTheLoadChangeNothing) {
          },
          "Operacja niemożliwa !|Teraz można wczytać zbiory Centrali tylko z roku 2027  !\n\n"
          "Należy wybrać rok 2027 z listy."},
-        {"no categories file",
-         [](LoadSite& s) { fs::remove(s.importDir + "grupy.dbf"); },
+        {"no categories file", [](LoadSite& s) { fs::remove(s.importDir + "grupy.dbf"); },
          "Uwaga !|Brak zbiorów do wczytania !"},
-        {"no right",
-         [](LoadSite& s) { s.session.Users.front().rights.Centrala = false; },
+        {"no right", [](LoadSite& s) { s.session.Users.front().rights.Centrala = false; },
          "Uwaga !|Brak uprawnienia : "},
         {"nobody signed in", [](LoadSite& s) { s.session.CurrentUser = -2; },
          "Uwaga !|Należy najpierw wejść do systemu (polecenie \"wEjście\") !"},
