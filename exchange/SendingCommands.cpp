@@ -72,7 +72,9 @@ void run(const Command& c, TGlowny& window) {
         return;
     }
     RemoteSending sending(session, prompter, &window.Wait());
-    sending.askPassword = [&](const std::string& prompt) { return AskTransferPassword(&window, prompt); };
+    sending.askPassword = [&](const std::string& prompt) {
+        return AskTransferPassword(&window, prompt);
+    };
     sending.chooseFile = [&] { return chooseFile(&window, session); };
     sending.Send(c.kind, c.way, now());
 }

@@ -226,9 +226,8 @@ std::vector<std::pair<std::string, std::string>> attachmentsOf(const std::string
 
 int yearOf(const char* yearText) {
     const std::string t = text(yearText);
-    if (t.size() != 4 || !std::all_of(t.begin(), t.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        }))
+    if (t.size() != 4 ||
+        !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         throw std::invalid_argument("Niepoprawny rok: " + t);
     return std::stoi(t);
 }
