@@ -70,7 +70,8 @@ std::unique_ptr<FlagFile> ReferenceLoad::holdTables() {
     try {
         std::vector<std::unique_ptr<xb::Table>> held;
         const xb::OpenOptions exclusive{.exclusive = true};
-        held.push_back(xb::Table::open(pathNoCase(root, "GRUPY.DBF"), exclusive));
+        if (existsNoCase(root, "GRUPY.DBF"))
+            held.push_back(xb::Table::open(pathNoCase(root, "GRUPY.DBF"), exclusive));
         for (const char* name : kYearTables)
             if (existsNoCase(session_.YearDir, name))
                 held.push_back(xb::Table::open(pathNoCase(session_.YearDir, name), exclusive));
