@@ -89,9 +89,10 @@ std::vector<std::string> ReferenceFiles::Accept(const std::string& workDir,
             throw ReferenceFileError("Zbiór " + path.filename().string() + " jest uszkodzony:\n" +
                                      *damage);
     std::vector<std::string> names;
+    const std::string target = asDirectory(importDir); // callers may leave the delimiter out
     for (const auto& [path, file] : found) {
         const std::string name = FileName(*file, year);
-        copyOver(path, pathNoCase(importDir, name));
+        copyOver(path, pathNoCase(target, name));
         names.push_back(name);
     }
     return names;

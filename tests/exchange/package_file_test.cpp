@@ -6,6 +6,9 @@
 #include "RemoteSending.h"
 
 #include "Paths.h"
+#include "Table.h"
+#include "TableCatalogue.h"
+#include "TableFactory.h"
 
 #include "SendSite.h"
 #include "Servers.h"
@@ -128,26 +131,54 @@ TEST(PackageFileTest, ATableChangedInsideASoundArchiveFailsItsChecksum) {
     EXPECT_NO_THROW(PackageFile::Read(out.file("kopia.zvq"), unpacked.path().string()));
 }
 
+// A reference table of the headquarters in `dir`, with a row of this KOD when one is given.
+std::string referenceTable(const std::string& dir, const char* stem, const char* code = nullptr,
+                           int year = 2026) {
+    const ewidor::TableCatalogue catalogue;
+    const std::string path =
+        ewidor::TableFactory::Create(catalogue.reference(stem), dir + "/", year);
+    if (code) {
+        auto table = xb::Table::open(path);
+        xb::Record r = table->blankRecord();
+        r.set("KOD", std::string(code));
+        table->append(r);
+    }
+    return path;
+}
+
 TEST(PackageFileTest, ADeliveredFileIsUnpackedBetweenItsHeaderAndTrailer) {
     SendSite site;
-    testsupport::TempDir out, import;
+    testsupport::TempDir out, import, hq;
+    auto deliver = [&](const std::string& archive) {
+        const std::string delivered = std::string("\x07") + "Ct_2026" +
+                                      testsupport::readFile(archive) + std::string("\x09") +
+                                      "VQ&&&1234";
+        testsupport::writeFile(out.file("ct.zvq"), delivered);
+        InterResult result{};
+        const ewidor::CommLibrary library(COMM_LIBRARY_DIR);
+        EXPECT_TRUE(library.Call(
+            ewidor::CommOperation::Unpacking, "PobierzCTzPliku", site.prompter, [&](void* f) {
+                reinterpret_cast<PobierzCTzPlikuFn>(f)(
+                    out.file("ct.zvq").c_str(), import.path().c_str(), "2026", "Ct_2026", &result);
+            }));
+        return result;
+    };
+    const std::string table = referenceTable(hq.path().string(), "RoZW", "C");
+    PackageFile::Write(out.file("zbiory.tar"), {{"ROK", "2026"}}, {table});
+    InterResult result = deliver(out.file("zbiory.tar"));
+    EXPECT_EQ(result.code, kInterDone) << result.message;
+    EXPECT_EQ(testsupport::readFile(import.file("RoZW2026.dbf")), testsupport::readFile(table));
+
+    // A package of another kind (a site's bonuses) holds no reference files: refused whole.
     site.setAbsenceHeader("Nag_prem.dbf", "Z", 1);
     site.addBonus(11, 120);
     ASSERT_FALSE(writeFile(site, ewidor::SendKind::Bonuses, out.file("premie.zvq")).empty());
-    const std::string delivered = std::string("\x07") + "Ct_2026" +
-                                  testsupport::readFile(out.file("premie.zvq")) +
-                                  std::string("\x09") + "VQ&&&1234";
-    testsupport::writeFile(out.file("ct.zvq"), delivered);
-    InterResult result{};
-    const ewidor::CommLibrary library(COMM_LIBRARY_DIR);
-    ASSERT_TRUE(library.Call(
-        ewidor::CommOperation::Unpacking, "PobierzCTzPliku", site.prompter, [&](void* f) {
-            reinterpret_cast<PobierzCTzPlikuFn>(f)(
-                out.file("ct.zvq").c_str(), import.path().c_str(), "2026", "Ct_2026", &result);
-        }));
-    EXPECT_EQ(result.code, kInterDone) << result.message;
-    EXPECT_EQ(site.read(import.path().string() + "/", "Premie.dbf", {"NR_EW", "PREMIA"}),
-              std::vector<std::string>{"[\"11\", \"120.0\"]"});
+    result = deliver(out.file("premie.zvq"));
+    EXPECT_EQ(result.code, kInterPackage);
+    EXPECT_NE(std::string(result.message).find("nie jest zbiorem centrali na rok 2026 !"),
+              std::string::npos)
+        << result.message;
+    EXPECT_FALSE(fs::exists(import.file("Premie.dbf")));
 }
 
 TEST(PackageFileTest, TheLibraryMissingBrokenOrIncompleteIsRefusedWithItsMessage) {
@@ -210,9 +241,13 @@ TEST(PackageFileTest, WezCentraleFetchesFromTheMailboxAndTheFtpDirectory) {
         const bool ftp = std::string(mode) == "ftp";
         fs::create_directories(store.path() / "zbiory");
         const fs::path files = ftp ? store.path() / "zbiory" : store.path();
-        testsupport::writeFile((files / "Zlec2026.dbf").string(),
-                               std::string("zlecenia\0\x1a", 10));
-        testsupport::writeFile((files / "Stk2026.dbf").string(), "stanowiska");
+        const std::string orders = referenceTable(files.string(), "Zlec");
+        const std::string centres = referenceTable(files.string(), "Stk", "S1");
+        const std::string ordersBytes = testsupport::readFile(orders);
+        const std::string centresBytes = testsupport::readFile(centres);
+        // Not the year's reference files: left where they are.
+        testsupport::writeFile((files / "czytaj.txt").string(), "inne");
+        referenceTable(files.string(), "Stk", "S9", 2025);
         if (!ftp) fs::remove_all(store.path() / "zbiory");
         LoopbackServer server(mode, store.path().string(), ftp ? "jan" : "zaklad7@ewidor.test",
                               "haslo");
@@ -227,6 +262,7 @@ TEST(PackageFileTest, WezCentraleFetchesFromTheMailboxAndTheFtpDirectory) {
         link.ftpUser = "jan";
         link.ftpDirectory = "zbiory";
         link.password = "haslo";
+        link.yearText = "2026";
         InterResult result{};
         ewidor::ScriptedPrompter prompter;
         ASSERT_TRUE(
@@ -235,9 +271,9 @@ TEST(PackageFileTest, WezCentraleFetchesFromTheMailboxAndTheFtpDirectory) {
                     reinterpret_cast<WezCentraleFn>(f)(&link, import.path().c_str(), &result);
                 }));
         EXPECT_EQ(result.code, kInterDone) << result.message;
-        EXPECT_EQ(testsupport::readFile(import.file("Zlec2026.dbf")),
-                  std::string("zlecenia\0\x1a", 10));
-        EXPECT_EQ(testsupport::readFile(import.file("Stk2026.dbf")), "stanowiska");
+        EXPECT_EQ(testsupport::readFile(import.file("Zlec2026.dbf")), ordersBytes);
+        EXPECT_EQ(testsupport::readFile(import.file("Stk2026.dbf")), centresBytes);
+        EXPECT_FALSE(fs::exists(import.file("czytaj.txt")));
     }
 }
 
