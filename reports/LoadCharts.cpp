@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPointF>
+#include <QSaveFile>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -25,7 +26,8 @@ double hours(long long minutes) {
 
 QChart* chart(const QString& title) {
     auto* c = new QChart;
-    c->setTitle(title);
+    // The title is rich text: its line breaks are written as such.
+    c->setTitle(QString(title).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     c->setAnimationOptions(QChart::NoAnimation);
     c->setBackgroundRoundness(0);
     return c;
@@ -36,6 +38,7 @@ QValueAxis* hoursAxis(double top) {
     axis->setTitleText(QStringLiteral("godzin"));
     axis->setRange(0, std::max(1.0, top * 1.1));
     axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->applyNiceNumbers();
     return axis;
 }
 
@@ -104,8 +107,9 @@ QChart* Pie(const std::vector<StatValue>& slices, const QString& title) {
     for (const auto& s : slices) {
         auto* slice =
             series->append(QString::fromStdString(s.title), static_cast<double>(s.minutes));
-        slice->setLabel(QStringLiteral("%1: %2").arg(QString::fromStdString(s.title),
-                                                     tv::PolishLocale().toString(static_cast<qlonglong>(s.minutes))));
+        slice->setLabel(QStringLiteral("%1: %2").arg(
+            QString::fromStdString(s.title),
+            tv::PolishLocale().toString(static_cast<qlonglong>(s.minutes))));
     }
     series->setLabelsVisible(slices.size() <= 8);
     c->addSeries(series);
@@ -135,8 +139,15 @@ std::string PngBytes(const QImage& image) {
     return bytes.toStdString();
 }
 
+// Written under a temporary name and renamed at the end, so the file is whole or absent.
 bool SavePng(const QImage& image, const QString& path) {
-    return !image.isNull() && image.save(path, "PNG");
+    QSaveFile file(path);
+    if (image.isNull() || !file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace ewidor::loadcharts

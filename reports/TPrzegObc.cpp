@@ -32,7 +32,9 @@ namespace {
 
 constexpr int kPageHelp[] = {366, 369, 372, 375, 366, 378};
 
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headings) {
+// `stretch`: the column (a name) that takes the width left over.
+QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headings,
+                   int stretch = 0) {
     auto* t = new QTableWidget(parent);
     t->setObjectName(name);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -42,7 +44,8 @@ QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heading
     t->setColumnCount(static_cast<int>(headings.size()));
     t->setHorizontalHeaderLabels(headings);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setSectionResizeMode(stretch, QHeaderView::Stretch);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     return t;
 }
 
@@ -255,7 +258,8 @@ QWidget* TPrzegObc::loadsPage() {
 
     SiatkaObc = grid(page, "SiatkaObc",
                      {"St. kosztów", "Nazwa stanowiska", "Oddział", "Nr zlecenia", "Nazwa zlecenia",
-                      "Godzin", "Minut"});
+                      "Godzin", "Minut"},
+                     4);
     SiatkaLud = grid(page, "SiatkaLud", {"Pracownik", "Nr ewid.", "Godzin", "Minut"});
     SiatkaKiedy = grid(page, "SiatkaKiedy", {"Dnia", "Godzin", "Minut"});
     EtNaSK = new QLabel(page);
@@ -380,6 +384,8 @@ QWidget* TPrzegObc::sumsPage() {
     lists->addWidget(SiatkaGodKiedy, 2, 1);
     auto* row2 = new QHBoxLayout(page);
     row2->addLayout(classGrid_);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(1, 1);
     row2->addLayout(lists, 1);
     return page;
 }
