@@ -67,7 +67,7 @@ QChart* Bars(const std::vector<ChartPoint>& points, const QString& title) {
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(4);
+    series->setLabelsPrecision(9); // whole hours up to millions, never in exponent form
     c->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(labels(points));
