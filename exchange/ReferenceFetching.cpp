@@ -145,19 +145,28 @@ bool ReferenceFetching::fromServer(FetchWay way) {
     auto password = askPassword ? askPassword(prompt) : std::nullopt;
     if (!password) return false;
     const SessionLink link(session_, way == FetchWay::Ftp ? 1 : 0, *password);
+    return callLibrary(CommOperation::Fetching, "WezCentrale", "Trwa pobieranie zbiorów ...",
+                       [&](void* f, InterResult& result) {
+                           reinterpret_cast<WezCentraleFn>(f)(
+                               link.get(), session_.dirs.ImportDir.c_str(), &result);
+                       });
+}
+
+bool ReferenceFetching::callLibrary(CommOperation operation, const char* entry,
+                                    const std::string& waitText,
+                                    const std::function<void(void*, InterResult&)>& call,
+                                    const std::function<void()>& after) {
     const auto before = snapshot();
     if (wait_) {
-        wait_->SetText("Trwa pobieranie zbiorów ...");
+        wait_->SetText(waitText);
         wait_->Show();
     }
     InterResult result{kInterOther, "Biblioteka komunikacyjna nie podała wyniku."};
     const CommLibrary library(libraryDir.value_or(session_.dirs.SystemDir));
     const bool called =
-        library.Call(CommOperation::Fetching, "WezCentrale", prompter_, [&](void* f) {
-            reinterpret_cast<WezCentraleFn>(f)(link.get(), session_.dirs.ImportDir.c_str(),
-                                               &result);
-        });
+        library.Call(operation, entry, prompter_, [&](void* f) { call(f, result); });
     if (wait_) wait_->Close();
+    if (after) after();
     if (!called) return false;
     if (result.code != kInterDone) {
         showLibraryFailure(result.message);
@@ -203,28 +212,14 @@ bool ReferenceFetching::fromFile() {
     }
     const std::string work = session_.dirs.ImportDir + kWorkDir + "/";
     if (!prepareWorkDir(work)) return false;
-    const auto before = snapshot();
-    if (wait_) {
-        wait_->SetText("Trwa rozpakowywanie zbiorów ...");
-        wait_->Show();
-    }
-    InterResult result{kInterOther, "Biblioteka komunikacyjna nie podała wyniku."};
-    const CommLibrary library(libraryDir.value_or(session_.dirs.SystemDir));
-    const bool called =
-        library.Call(CommOperation::Unpacking, "PobierzCTzPliku", prompter_, [&](void* f) {
+    return callLibrary(
+        CommOperation::Unpacking, "PobierzCTzPliku", "Trwa rozpakowywanie zbiorów ...",
+        [&](void* f, InterResult& result) {
             reinterpret_cast<PobierzCTzPlikuFn>(f)(file.c_str(), session_.dirs.ImportDir.c_str(),
                                                    session_.YearText.c_str(), ends->header.c_str(),
                                                    &result);
-        });
-    if (wait_) wait_->Close();
-    prepareWorkDir(work);
-    if (!called) return false;
-    if (result.code != kInterDone) {
-        showLibraryFailure(result.message);
-        return false;
-    }
-    reportFetched(before);
-    return true;
+        },
+        [&] { prepareWorkDir(work); });
 }
 
 } // namespace ewidor

@@ -6,6 +6,7 @@
 //
 // Nothing is loaded here; the load reads ImportDir later. Every way needs a signed-in user with
 // the right Centrala, checked when the work is done, and is refused while a load runs.
+#include "CommLibrary.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "WaitIndicator.h"
@@ -54,6 +55,11 @@ private:
     std::map<std::string, std::string> snapshot() const;
     void reportFetched(const std::map<std::string, std::string>& before);
     void showLibraryFailure(const std::string& message);
+    // Calls the library's `entry` with the wait box shown, `after` once it returned; then its
+    // failure or the files it brought.
+    bool callLibrary(CommOperation operation, const char* entry, const std::string& waitText,
+                     const std::function<void(void*, InterResult&)>& call,
+                     const std::function<void()>& after = {});
 
     const Session& session_;
     Prompter& prompter_;

@@ -131,59 +131,58 @@ TEST(ReferenceLoadTest, WithoutAFileItsTableStaysAndAYearWithoutCatalogueGetsThe
     EXPECT_TRUE(xb::Table::open(site.year + "KATZLEC.DBF")->hasStructuralIndex());
 }
 
-// A table of ImportDir broken in some way.
-struct Damage {
+// A site with a whole year's files in ImportDir, changed by `make`, refuses the load with a
+// message starting `message` and keeps every table, its categories and no flag.
+struct Refusal {
     const char* name;
-    std::function<void(const LoadSite&)> make;
-    std::string message; // the start of the refusal's text
+    std::function<void(LoadSite&)> make;
+    std::string message;
 };
 
+std::string refused(const Refusal& c) {
+    LoadSite site;
+    site.fullSet(site.importDir);
+    c.make(site);
+    const auto before = site.tables();
+    EXPECT_FALSE(site.load());
+    EXPECT_EQ(site.last().substr(0, c.message.size()), c.message);
+    EXPECT_EQ(site.tables(), before);
+    EXPECT_FALSE(fs::exists(site.root + "FLAGA.CT"));
+    EXPECT_EQ(site.data.Grupy().nameOf(1), "Stara kategoria");
+    return site.last();
+}
+
 TEST(ReferenceLoadTest, ADamagedOrForeignFileRefusesTheWholeLoad) {
-    const std::vector<Damage> cases = {
-        {"header cut", [](const LoadSite& s) { fs::resize_file(s.importDir + "Stk2026.dbf", 20); },
+    const std::vector<Refusal> cases = {
+        {"header cut", [](LoadSite& s) { fs::resize_file(s.importDir + "Stk2026.dbf", 20); },
          "Uwaga !|Zbiór Stk2026.dbf nie nadaje się do wczytania:\n"},
         {"records cut",
-         [](const LoadSite& s) {
+         [](LoadSite& s) {
              const auto path = s.importDir + "Oddz2026.dbf";
              fs::resize_file(path, fs::file_size(path) - 30);
          },
          "Uwaga !|Zbiór Oddz2026.dbf nie nadaje się do wczytania:\n"},
         {"another table's layout",
-         [](const LoadSite& s) {
+         [](LoadSite& s) {
              fs::remove(s.importDir + "KdUz2026.dbf");
              fs::copy_file(s.importDir + "Dni2026.dbf", s.importDir + "KdUz2026.dbf");
          },
          "Uwaga !|Zbiór KdUz2026.dbf nie nadaje się do wczytania:\nbrak pola KOD"},
         {"not a table",
-         [](const LoadSite& s) {
+         [](LoadSite& s) {
              std::ofstream(s.importDir + "grupy.dbf", std::ios::trunc) << "<html>nie tabela</html>";
          },
          "Uwaga !|Zbiór grupy.dbf nie nadaje się do wczytania:\n"},
     };
-    for (const Damage& c : cases) {
+    for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadSite site;
-        site.fullSet(site.importDir);
-        c.make(site);
-        const auto before = site.tables();
-        EXPECT_FALSE(site.load());
-        EXPECT_EQ(site.last().substr(0, c.message.size()), c.message);
-        EXPECT_NE(site.last().find("\n\nNie zmieniono żadnych zbiorów.\n"
-                                   "Proszę ponownie pobrać zbiory z centrali."),
-                  std::string::npos);
-        EXPECT_EQ(site.tables(), before);
-        EXPECT_FALSE(fs::exists(site.root + "FLAGA.CT"));
-        EXPECT_EQ(site.data.Grupy().nameOf(1), "Stara kategoria");
+        EXPECT_TRUE(refused(c).ends_with("\n\nNie zmieniono żadnych zbiorów.\n"
+                                         "Proszę ponownie pobrać zbiory z centrali."));
     }
 }
 
 TEST(ReferenceLoadTest, RefusalsBeforeTheLoadChangeNothing) {
-    struct Case {
-        const char* name;
-        std::function<void(LoadSite&)> make;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Refusal> cases = {
         {"not the newest year",
          [](LoadSite& s) {
              s.session.Years = {2025, 2026, 2027};
@@ -198,15 +197,9 @@ TEST(ReferenceLoadTest, RefusalsBeforeTheLoadChangeNothing) {
         {"nobody signed in", [](LoadSite& s) { s.session.CurrentUser = -2; },
          "Uwaga !|Należy najpierw wejść do systemu (polecenie \"wEjście\") !"},
     };
-    for (const Case& c : cases) {
+    for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadSite site;
-        site.fullSet(site.importDir);
-        c.make(site);
-        const auto before = site.tables();
-        EXPECT_FALSE(site.load());
-        EXPECT_EQ(site.last().substr(0, c.message.size()), c.message);
-        EXPECT_EQ(site.tables(), before);
+        refused(c);
     }
 }
 
