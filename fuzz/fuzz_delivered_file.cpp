@@ -15,13 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One directory of the run, holding only the work and import directories.
+// One directory of the run, holding only the work and import directories; removed at exit.
+char runDir[] = "/tmp/fuzz-delivered-XXXXXX";
+
 const fs::path& top() {
     static const fs::path path = [] {
-        char name[] = "/tmp/fuzz-delivered-XXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made) std::abort();
-        return fs::path(made);
+        if (!mkdtemp(runDir)) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(runDir, ignored);
+        });
+        return fs::path(runDir);
     }();
     return path;
 }
