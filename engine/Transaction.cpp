@@ -1,5 +1,7 @@
 #include "Transaction.h"
 
+#include "CommitLock.h"
+
 #include "Error.h"
 
 #include <algorithm>
@@ -389,6 +391,12 @@ public:
     }
     void adopt(std::unique_ptr<File> file) { adopted_.push_back(std::move(file)); }
 
+    void lockAtCommit(File* inner, uint64_t offset) {
+        for (const auto& [f, o] : commitLocks_)
+            if (f == inner && o == offset) return;
+        commitLocks_.emplace_back(inner, offset);
+    }
+
     void replace(std::string temp, std::string target) {
         enter(directoryOf(target));
         replacements_.push_back({std::move(temp), std::move(target)});
@@ -418,6 +426,7 @@ public:
     }
 
 private:
+    std::vector<std::pair<File*, uint64_t>> commitLocks_; // lockReadersAtCommit
     void emptyJournal(Journal& j);
     void writeJournal(Journal& j, const std::vector<FileState*>& states, const std::string& master);
     void replaceFiles(const std::string& directory);
@@ -580,6 +589,53 @@ void TxCore::emptyJournal(Journal& j) {
     if (durability_ == Durability::Sync) j.file->sync();
 }
 
+namespace {
+
+constexpr auto kReaderLockWait = std::chrono::seconds(10);
+
+// The read locks of the index files a commit writes: their readers wait while the files
+// change, and only then.
+class ReaderLocks {
+public:
+    explicit ReaderLocks(const std::vector<std::pair<File*, uint64_t>>& wanted) {
+        try {
+            for (const auto& [file, offset] : wanted) take(*file, offset);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    ~ReaderLocks() { release(); }
+    ReaderLocks(const ReaderLocks&) = delete;
+    ReaderLocks& operator=(const ReaderLocks&) = delete;
+
+private:
+    void take(File& file, uint64_t offset) {
+        auto deadline = std::chrono::steady_clock::now() + kReaderLockWait;
+        auto pause = std::chrono::microseconds(20);
+        while (!file.tryLock(offset, 1, LockKind::Exclusive)) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw Error(ErrorCode::RecordLocked, "Indeks jest zablokowany przez innego użytkownika", file.path());
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(2000));
+        }
+        held_.emplace_back(&file, offset);
+    }
+    void release() noexcept {
+        for (const auto& [file, offset] : held_) {
+            try {
+                file->unlock(offset, 1);
+            } catch (...) {
+            }
+        }
+        held_.clear();
+    }
+
+    std::vector<std::pair<File*, uint64_t>> held_;
+};
+
+} // namespace
+
 void TxCore::commit() {
     if (doomed)
         throw Error(ErrorCode::WrongState,
@@ -590,6 +646,7 @@ void TxCore::commit() {
     for (const auto& rep : replacements_)
         byDirectory[directoryOf(rep.target)];
     if (byDirectory.empty()) return;
+    ReaderLocks readerLocks(commitLocks_);  // until this commit has ended either way
     bool sync = durability_ == Durability::Sync;
     std::vector<std::unique_ptr<Journal>> journals;
     std::unique_ptr<Journal> master;
@@ -737,12 +794,20 @@ public:
     const std::string& path() const override { return inner_->path(); }
     void setPath(std::string path) override { inner_->setPath(std::move(path)); }
     FileId id() override { return id_; }
+    File& inner() { return *inner_; }
 
 private:
     std::unique_ptr<File> inner_;
     FileId id_;
     std::map<Range, LockKind> kinds_;
 };
+
+bool lockReadersAtCommit(File& file, uint64_t offset) {
+    auto* tx = dynamic_cast<TxFile*>(&file);
+    if (!tx || !tlsCore) return false;
+    tlsCore->lockAtCommit(&tx->inner(), offset);
+    return true;
+}
 
 } // namespace detail
 

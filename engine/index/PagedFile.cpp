@@ -1,5 +1,6 @@
 #include "PagedFile.h"
 
+#include "../CommitLock.h"
 #include "../Error.h"
 #include "../Transaction.h"
 
@@ -9,6 +10,7 @@ namespace xb {
 
 namespace {
 constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr const char* kChangedMeanwhile = "Indeks zmieniony w tym czasie przez inny program";
 // Beyond this the cache is trimmed at the end of a scope: memory stays bounded (with decoded
 // nodes some 40 MB for the largest tables), and still holds the pages a year of daily cards
 // touches when cards are added one by one.
@@ -26,10 +28,10 @@ void PagedFile::corrupt(const std::string& what) const {
     throw Error(ErrorCode::Corrupt, "Uszkodzony indeks (" + what + ")", file_->path());
 }
 
-void PagedFile::acquire(LockKind kind) {
+void PagedFile::acquire(uint64_t offset, LockKind kind) {
     auto deadline = std::chrono::steady_clock::now() + kLockWait;
     auto pause = std::chrono::microseconds(20);
-    while (!file_->tryLock(lockOffset_, 1, kind)) {
+    while (!file_->tryLock(offset, 1, kind)) {
         if (std::chrono::steady_clock::now() > deadline)
             throw Error(ErrorCode::RecordLocked, "Indeks jest zablokowany przez innego użytkownika", file_->path());
         std::this_thread::sleep_for(pause);
@@ -69,12 +71,15 @@ void PagedFile::writeCounter(uint32_t value) {
 uint32_t PagedFile::changeCounter() { return depth_ > 0 ? counter_ : readCounter(); }
 
 void PagedFile::begin(LockKind kind) {
-    acquire(kind);
+    // A writer works under the writers' byte; readers go on reading the file as it was
+    // until its pages go out (commit takes the read lock for that).
+    const uint64_t offset = kind == LockKind::Exclusive ? writerLock() : lockOffset_;
+    acquire(offset, kind);
     try {
         counter_ = readCounter();
         size_ = file_->size();
     } catch (...) {
-        file_->unlock(lockOffset_, 1);
+        file_->unlock(offset, 1);
         throw;
     }
     bool fresh = cacheValid_ && counter_ == seenCounter_ && size_ == seenSize_ && seenEpoch_ == rollbackEpoch() &&
@@ -96,8 +101,20 @@ void PagedFile::release() {
     seenSize_ = size_;
     seenAt_ = std::chrono::steady_clock::now();
     seenEpoch_ = rollbackEpoch();
+    if (readLocked_) file_->unlock(lockOffset_, 1);  // in a transaction: kept until it ends
+    readLocked_ = false;
+    file_->unlock(exclusive_ ? writerLock() : lockOffset_, 1);
     exclusive_ = false;
-    file_->unlock(lockOffset_, 1);
+}
+
+void PagedFile::lockReaders() {
+    if (readLocked_) return;
+    acquire(lockOffset_, LockKind::Exclusive);
+    readLocked_ = true;
+    // Writers of this engine wait for each other on the writers' byte; a program that knows
+    // only the read lock may have changed the file since this scope began.
+    if (readCounter() != counter_)
+        throw Error(ErrorCode::RecordLocked, kChangedMeanwhile, file_->path());
 }
 
 void PagedFile::lockShared() {
@@ -137,6 +154,7 @@ void PagedFile::discard() {
 
 void PagedFile::restart() {
     if (!exclusive_) throw Error(ErrorCode::WrongState, "Zapis indeksu bez blokady", file_->path());
+    lockReaders();
     pages_.clear();
     dirty_.clear();
     file_->truncate(0);
@@ -147,6 +165,10 @@ void PagedFile::restart() {
 
 void PagedFile::commit() {
     if (dirty_.empty() && !changed_) return;
+    if (!detail::lockReadersAtCommit(*file_, lockOffset_))
+        lockReaders();
+    else if (readCounter() != counter_)
+        throw Error(ErrorCode::RecordLocked, kChangedMeanwhile, file_->path());
     // The counter goes first: should the pages fail to go out whole, other handles still
     // see that the file changed. Nobody else writes under our exclusive lock, so it is
     // still the value read at the start, whatever the rewritten pages hold, and it keeps

@@ -6,6 +6,12 @@
 // Pages written in an exclusive scope are collected and written to the file when
 // it ends; then the file's change counter is bumped.
 //
+// Locks: readers share the file's index lock byte. A writer holds the next byte
+// (the writers' lock) for its scope, to the end of its transaction, and takes the
+// index lock exclusively only while its pages reach the file: in a transaction,
+// while the transaction's commit writes the files (CommitLock.h). So readers wait
+// for a commit, never for a writer's work, and always read a committed state.
+//
 // Pages stay cached from one scope to the next. Every writer bumps the change
 // counter, so the start of each outermost scope reads the counter and the file
 // size under the lock and keeps the cached pages only when both are what this
@@ -85,7 +91,10 @@ private:
     };
     Cached& cached(uint64_t offset);
     void trim();
-    void acquire(LockKind kind);
+    void acquire(uint64_t offset, LockKind kind);
+    // Keeps readers out while this scope's pages go out, when no transaction does it.
+    void lockReaders();
+    uint64_t writerLock() const { return lockOffset_ + 1; }
     void begin(LockKind kind);
     void release();
     void commit();
@@ -99,6 +108,7 @@ private:
     ChangeCounterField counterField_;
     int depth_ = 0;
     bool exclusive_ = false;
+    bool readLocked_ = false;  // the read lock taken exclusively by this writing scope
     uint64_t end_ = 0;       // file end as seen in this scope, grown by allocate
     uint64_t size_ = 0;      // real file size in this scope, grown by the writes of the commit
     uint32_t counter_ = 0;   // change counter at the start of this scope

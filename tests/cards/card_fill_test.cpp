@@ -241,9 +241,10 @@ TEST(CardFill, AFailureStopsTheRunNamingTheEmployeeAndKeepsTheWritesBeforeItWhol
     EXPECT_TRUE(site.allCards(102).empty());
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].title, "Błąd zapisu !");
-    // The other desktop's save holds the table and its index: the run stops at Kowalski.
+    // The other desktop's save holds the table and its index for writing: the run reads on,
+    // and stops at Kowalski's first card.
     const std::string expected =
-        "Uzupełnianie kart pracy przerwano: nie zapisano karty pracownika Kowalski Jan !\n\n"
+        "Uzupełnianie kart pracy przerwano: nie zapisano karty pracownika Kowalski Jan na dzień 2 marca 2026 r. !\n\n"
         "Karty pracowników od Kowalski Jan do końca listy nie zostały zapisane, zapisane "
         "wcześniej pozostają.\nProszę ponowić uzupełnianie.\n\n";
     EXPECT_EQ(prompter.messages()[0].text.substr(0, expected.size()), expected);

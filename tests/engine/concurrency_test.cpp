@@ -6,6 +6,7 @@
 #include "TableCheck.h"
 #include "EngineErrors.h"
 #include "TempDir.h"
+#include "index/IndexSet.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,48 @@ TEST(ProcessLocks, RecordLocksAndExclusiveOpensAreSeenAcrossProcesses) {
         EXPECT_EQ(errorOf([&] { Table::open(path); }), ErrorCode::TableInUse);
     }
     EXPECT_NO_THROW(Table::open(path));
+}
+
+// A writer's transaction keeps other desktops' readers of its index waiting only while it
+// commits (a blocked reader gives up with 5035): until then they read what was there before.
+TEST(ProcessLocks, ReadersOfAnIndexDoNotWaitForAWritersTransaction) {
+    TempDir dir;
+    std::string path = makeTable(dir, false);
+    {
+        OpenOptions ex;
+        ex.exclusive = true;
+        auto t = Table::open(path, ex);
+        for (int seq = 1; seq <= 300; ++seq) {
+            Record r = t->blankRecord();
+            r.set("SEQ", static_cast<double>(seq));
+            t->append(r);
+        }
+        t->createTag("WgSeq", "SEQ");
+    }
+    auto seqsFound = [&](int seq) {
+        OpenOptions ro;
+        ro.readOnly = true;
+        auto t = Table::open(path, ro);
+        auto* order = t->indexes()->find("WgSeq");
+        std::string key = order->seekKey(Value(static_cast<double>(seq)), t->schema().codePage(), false);
+        size_t found = 0;
+        for (const auto& e : order->order->forward({key, 0, true}, 8))
+            found += e.key == key ? 1 : 0;
+        return found;
+    };
+    Child writer({"hold-write", path, "777"});
+    ASSERT_EQ(writer.readLine(), "written");
+    EXPECT_EQ(seqsFound(150), 1u);
+    EXPECT_EQ(seqsFound(777), 0u);  // not committed yet
+    {
+        auto t = Table::open(path);  // a shared writable open looks into the index too
+        EXPECT_EQ(t->recordCount(), 300u);
+    }
+    writer.closeInput();
+    EXPECT_EQ(writer.readLine(), "committed");
+    EXPECT_EQ(writer.wait(), 0);
+    EXPECT_EQ(seqsFound(777), 1u);
+    EXPECT_TRUE(checkTable(path).ok());
 }
 
 TEST(CrashSafety, KilledAppenderLeavesEveryReturnedRecord) {

@@ -4,8 +4,11 @@
 //   hold-lock TABLE RECNO       lock a record, print "locked", wait for end of input
 //   hold-open TABLE excl|shared open the table, print "open", wait for end of input
 //   append-forever TABLE        append until killed, printing each returned record number
+//   hold-write TABLE SEQ        append a record with SEQ in a transaction, print "written", wait
+//                               for end of input, commit, print "committed"
 #include "Error.h"
 #include "Table.h"
+#include "Transaction.h"
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +75,20 @@ int holdOpen(const std::string& path, bool exclusive) {
     return 0;
 }
 
+int holdWrite(const std::string& path, int seq) {
+    auto t = Table::open(path);
+    Transaction transaction;
+    Record r = t->blankRecord();
+    r.set("PROC", 2.0);
+    r.set("SEQ", static_cast<double>(seq));
+    t->append(r);
+    std::cout << "written" << std::endl;
+    waitForEndOfInput();
+    transaction.commit();
+    std::cout << "committed" << std::endl;
+    return 0;
+}
+
 int appendForever(const std::string& path) {
     auto t = Table::open(path);
     for (int seq = 1;; ++seq) {
@@ -95,6 +112,7 @@ int main(int argc, char** argv) {
         if (mode == "hold-lock" && argc == 4) return holdLock(path, static_cast<uint32_t>(std::atoi(argv[3])));
         if (mode == "hold-open" && argc == 4) return holdOpen(path, std::strcmp(argv[3], "excl") == 0);
         if (mode == "append-forever") return appendForever(path);
+        if (mode == "hold-write" && argc == 4) return holdWrite(path, std::atoi(argv[3]));
     } catch (const Error& e) {
         std::cerr << "engine_child: " << e.what() << " [" << e.number() << "]\n";
         return 3;
