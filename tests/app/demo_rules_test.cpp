@@ -44,6 +44,14 @@ std::string readAll(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A table's bytes without the date of its last change (bytes 1-3 of the header), which is
+// the day the build ran: two builds on either side of midnight still agree.
+std::string tableBytes(const fs::path& file) {
+    std::string bytes = readAll(file);
+    if (bytes.size() > 3) bytes.replace(1, 3, 3, '\0');
+    return bytes;
+}
+
 // The monthly cards of a package as raw records, sorted: what two closings must agree on.
 std::vector<std::string> monthlyCards(const std::string& yearDir, int numer) {
     auto table = xb::Table::open(pathNoCase(yearDir, "PACZKI.DBF"));
@@ -209,7 +217,7 @@ TEST(DemoMonths, TwoBuildsGiveTheSameSite) {
                 const std::string again = pathNoCase(second.string() + "/" + dir, table);
                 ASSERT_TRUE(fs::exists(first)) << dir << table;
                 EXPECT_GT(fs::file_size(first), 0u) << dir << table;
-                EXPECT_TRUE(readAll(first) == readAll(again)) << dir << table;
+                EXPECT_TRUE(tableBytes(first) == tableBytes(again)) << dir << table;
             }
         }
     }
