@@ -24,8 +24,16 @@ double hours(long long minutes) {
     return static_cast<double>(minutes) / 60.0;
 }
 
+// Bars carry their values only while there is room for them side by side.
+constexpr size_t kMostLabelledBars = 12;
+// Beyond this many months the axis shows the usual three-letter abbreviations.
+constexpr size_t kMostFullMonthNames = 6;
+
 QChart* chart(const QString& title) {
     auto* c = new QChart;
+    // Values on bars, points and axes with the decimal comma, as everywhere in the program.
+    c->setLocalizeNumbers(true);
+    c->setLocale(tv::PolishLocale());
     // The title is rich text: its line breaks are written as such.
     c->setTitle(QString(title).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     c->setAnimationOptions(QChart::NoAnimation);
@@ -49,6 +57,25 @@ QStringList labels(const std::vector<ChartPoint>& points) {
     return l;
 }
 
+QStringList monthLabels(const std::vector<ChartPoint>& points) {
+    QStringList l = labels(points);
+    if (points.size() > kMostFullMonthNames)
+        for (QString& name : l) name = name.left(3);
+    return l;
+}
+
+// Minutes run into millions: they are shown in groups of three ("1 824 240"), every group
+// (the locale's own grouping leaves the first four digits together).
+QString grouped(long long value) {
+    const QString digits = QString::number(value < 0 ? -value : value);
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += tv::PolishLocale().groupSeparator();
+        out += digits[i];
+    }
+    return value < 0 ? QStringLiteral("-") + out : out;
+}
+
 double highest(const std::vector<ChartPoint>& points) {
     double top = 0;
     for (const auto& p : points)
@@ -61,11 +88,14 @@ double highest(const std::vector<ChartPoint>& points) {
 QChart* Bars(const std::vector<ChartPoint>& points, const QString& title) {
     QChart* c = chart(title);
     auto* set = new QBarSet(QStringLiteral("godzin"));
+    set->setLabelColor(Qt::black); // drawn on the white above the bar
     for (const auto& p : points)
         *set << hours(p.minutes);
     auto* series = new QBarSeries;
     series->append(set);
-    series->setLabelsVisible(true);
+    // Above the bar: a short bar has no room for its value inside.
+    series->setLabelsVisible(points.size() <= kMostLabelledBars);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
     series->setLabelsPrecision(9); // whole hours up to millions, never in exponent form
     c->addSeries(series);
@@ -91,7 +121,7 @@ QChart* Line(const std::vector<ChartPoint>& points, const QString& title) {
     c->addSeries(series);
     // The months as categories under their points.
     auto* x = new QBarCategoryAxis;
-    x->append(labels(points));
+    x->append(monthLabels(points));
     c->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis* y = hoursAxis(highest(points));
@@ -107,9 +137,8 @@ QChart* Pie(const std::vector<StatValue>& slices, const QString& title) {
     for (const auto& s : slices) {
         auto* slice =
             series->append(QString::fromStdString(s.title), static_cast<double>(s.minutes));
-        slice->setLabel(QStringLiteral("%1: %2").arg(
-            QString::fromStdString(s.title),
-            tv::PolishLocale().toString(static_cast<qlonglong>(s.minutes))));
+        slice->setLabel(QStringLiteral("%1: %2").arg(QString::fromStdString(s.title),
+                                                     grouped(s.minutes)));
     }
     series->setLabelsVisible(slices.size() <= 8);
     c->addSeries(series);

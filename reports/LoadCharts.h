@@ -17,6 +17,7 @@ namespace ewidor::loadcharts {
 
 // Values are drawn in hours (minutes / 60), the way the clerks read them.
 QChart* Bars(const std::vector<ChartPoint>& points, const QString& title);
+// The points of Line are months, labelled by their names.
 QChart* Line(const std::vector<ChartPoint>& points, const QString& title);
 // One slice per value, in the order given (Slices() puts the largest first).
 QChart* Pie(const std::vector<StatValue>& slices, const QString& title);

@@ -3,13 +3,19 @@
 // and printed, the overtime page of the emergency mode, and the working tables gone after.
 #include "../shell/WidgetDriving.h"
 #include "Access.h"
+#include "LoadCharts.h"
 #include "LoadsSite.h"
 #include "ReportEngine.h"
 #include "ScriptedPrompter.h"
 #include "TPrzegObc.h"
 #include "TempDir.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QChartView>
 #include <QComboBox>
 #include <QImage>
@@ -162,6 +168,39 @@ private slots:
         QVERIFY(!w.SaveCharts("/nonexistent-dir/wykres"));
         QCOMPARE(s.prompter.messages().back().text,
                  std::string("Nie można zapisać pliku /nonexistent-dir/wykres-slupki.png !"));
+    }
+
+    void chartFiguresArePolishAndReadable() {
+        using namespace ewidor::loadcharts;
+        const QString group(QLocale(QLocale::Polish, QLocale::Poland).groupSeparator());
+        std::unique_ptr<QChart> pie(Pie({{"NORMALNE", "Normalne", 1824240}, {"URLOP", "Urlop", 480}}, "Warsztat"));
+        auto* slices = static_cast<QPieSeries*>(pie->series().at(0));
+        QCOMPARE(slices->slices().at(0)->label(), "Normalne: 1" + group + "824" + group + "240");
+        QCOMPARE(slices->slices().at(1)->label(), QString("Urlop: 480"));
+
+        const std::vector<ChartPoint> months = {
+            {"Styczeń", 60},   {"Luty", 90},      {"Marzec", 0},   {"Kwiecień", 0},
+            {"Maj", 0},        {"Czerwiec", 0},   {"Lipiec", 0},   {"Sierpień", 0},
+            {"Wrzesień", 0},   {"Pażdziernik", 0}, {"Listopad", 0}, {"Grudzień", 0}};
+        const auto categories = [](QChart* c) {
+            return static_cast<QBarCategoryAxis*>(c->axes(Qt::Horizontal).at(0))->categories();
+        };
+        std::unique_ptr<QChart> year(Line(months, "rok"));
+        QCOMPARE(categories(year.get()).mid(8, 2), QStringList({"Wrz", "Paż"}));
+        QVERIFY(year->localizeNumbers());
+        QCOMPARE(year->locale().decimalPoint(), QString(","));
+        std::unique_ptr<QChart> quarter(Line({months.begin(), months.begin() + 3}, "kwartał"));
+        QCOMPARE(categories(quarter.get()), QStringList({"Styczeń", "Luty", "Marzec"}));
+
+        std::unique_ptr<QChart> few(Bars({{"50100", 90}, {"50200", 30}}, "stanowiska"));
+        auto* bars = static_cast<QBarSeries*>(few->series().at(0));
+        QVERIFY(bars->isLabelsVisible());
+        QCOMPARE(bars->labelsPosition(), QAbstractBarSeries::LabelsOutsideEnd);
+        QCOMPARE(bars->barSets().at(0)->labelColor(), QColor(Qt::black)); // not white on white
+        std::vector<ChartPoint> orders;
+        for (int i = 0; i < 13; ++i) orders.push_back({std::to_string(100100 + i), 60});
+        std::unique_ptr<QChart> many(Bars(orders, "zlecenia"));
+        QVERIFY(!static_cast<QBarSeries*>(many->series().at(0))->isLabelsVisible());
     }
 
     void theEmergencyModeShowsTheBalanceWithItsFilters() {
