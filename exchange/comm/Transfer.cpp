@@ -45,7 +45,10 @@ void common(CURL* c, const ServerLink& link) {
                      std::max(1L, static_cast<long>(link.timeOutMs + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     if (!link.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, link.user.c_str());
-    if (!link.password.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, link.password.c_str());
+    if (!link.password.empty())
+        curl_easy_setopt(c, CURLOPT_PASSWORD, link.password.c_str());
+    else if (link.netrc)
+        curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     if (link.proxy.used) {
         static const long types[] = {CURLPROXY_HTTP,   CURLPROXY_HTTP_1_0,
                                      CURLPROXY_SOCKS4, CURLPROXY_SOCKS4A,
@@ -79,6 +82,10 @@ void perform(CURL* c, const ServerLink& link, const std::string& what) {
     case CURLE_OPERATION_TIMEDOUT:
         throw TransferError(TransferFailure::TimeOut,
                             "Serwer " + server + " nie odpowiedział w wyznaczonym czasie !");
+    case CURLE_PARTIAL_FILE:
+        throw TransferError(TransferFailure::Other, "Transmisja z serwerem " + server +
+                                                        " została przerwana (pobrano tylko część " +
+                                                        what + ") !");
     case CURLE_LOGIN_DENIED:
         throw TransferError(TransferFailure::LoginDenied,
                             "Serwer " + server + " odrzucił nazwę użytkownika lub hasło !");
@@ -203,6 +210,52 @@ std::string Transfer::Download(const ServerLink& ftp, const std::string& directo
     curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &bytes);
     perform(c.get(), ftp, "polecenia");
     return bytes;
+}
+
+namespace {
+
+struct FileSink {
+    std::FILE* out;
+    bool failed = false;
+};
+
+size_t toFile(char* data, size_t size, size_t count, void* sink) {
+    auto* s = static_cast<FileSink*>(sink);
+    if (std::fwrite(data, size, count, s->out) == count) return size * count;
+    s->failed = true;
+    return 0; // curl stops with a write error
+}
+
+} // namespace
+
+void Transfer::DownloadTo(const ServerLink& ftp, const std::string& directory,
+                          const std::string& name, std::FILE* out) {
+    Easy c = easy();
+    ftpCommon(c.get(), ftp);
+    FileSink sink{out};
+    curl_easy_setopt(c.get(), CURLOPT_URL, ftpUrl(ftp, directory, name).c_str());
+    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, toFile);
+    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &sink);
+    try {
+        perform(c.get(), ftp, "pliku " + name);
+    } catch (const TransferError&) {
+        if (sink.failed || std::ferror(out))
+            throw TransferError(TransferFailure::Other,
+                                "Nie można zapisać pobieranego pliku " + name + " !");
+        throw;
+    }
+    // curl compares what came with the file's size when the server gave it; the same test here
+    // keeps a short transfer from ever passing for a whole one.
+    curl_off_t announced = -1, received = 0;
+    curl_easy_getinfo(c.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(c.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (announced >= 0 && announced != received)
+        throw TransferError(TransferFailure::Other,
+                            "Transmisja z serwerem " + where(ftp) +
+                                " została przerwana (pobrano tylko część pliku " + name + ") !");
+    if (std::fflush(out) != 0)
+        throw TransferError(TransferFailure::Other,
+                            "Nie można zapisać pobieranego pliku " + name + " !");
 }
 
 std::vector<std::string> Transfer::FetchMail(const ServerLink& pop3) {

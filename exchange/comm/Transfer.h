@@ -5,6 +5,7 @@
 // is left half-done under the final name on the server (an FTP upload goes under a temporary
 // name and is renamed when complete).
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ struct ServerLink {
     bool tls = false;    // SMTP/POP3: TLS required (implicit on 465/995, else STARTTLS/STLS)
     bool login = true;   // SMTP: authenticate
     bool passive = true; // FTP
+    bool netrc = false;  // a password not given is looked up in the user's ~/.netrc
     Proxy proxy;
 };
 
@@ -56,6 +58,11 @@ public:
     static std::vector<std::string> List(const ServerLink& ftp, const std::string& directory);
     static std::string Download(const ServerLink& ftp, const std::string& directory,
                                 const std::string& name);
+    // One file of an FTP directory written to `out` as it arrives, for files too large to
+    // hold. A transfer that ends short of the size the server announced is a failure, and so
+    // is a write to `out` that fails; what reached `out` then is the caller's to discard.
+    static void DownloadTo(const ServerLink& ftp, const std::string& directory,
+                           const std::string& name, std::FILE* out);
     // The messages of a POP3 mailbox, each as its raw text.
     static std::vector<std::string> FetchMail(const ServerLink& pop3);
 };
