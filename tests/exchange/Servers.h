@@ -11,7 +11,7 @@ namespace sendtest {
 
 class LoopbackServer {
 public:
-    // mode: "smtp", "ftp", "pop3" or "silent"; `store` as servers.py describes it.
+    // mode: "smtp", "ftp", "ftpcut", "pop3" or "silent"; `store` as servers.py describes it.
     LoopbackServer(const std::string& mode, const std::string& store, const std::string& user,
                    const std::string& password);
     int port() const { return port_; }

@@ -1,7 +1,9 @@
 # Real servers on loopback for the transfer tests, from Debian's Python packages:
-#   servers.py smtp|ftp|pop3|silent PORT_FILE STORE USER PASSWORD
+#   servers.py smtp|ftp|ftpcut|pop3|silent PORT_FILE STORE USER PASSWORD
 # smtp (aiosmtpd, login required) keeps every message received as STORE/<n>.eml;
 # ftp (pyftpdlib) serves STORE as the user's home;
+# ftpcut is ftp whose downloads of files over 1024 bytes break off after half of the file
+# (the size the server gives for the file stays the whole one);
 # pop3 (twisted) offers one message per file of STORE, the file attached in base64;
 # silent accepts connections and never answers.
 # Writes the port to PORT_FILE, then prints "ready" and nothing more.
@@ -56,16 +58,26 @@ if mode == "smtp":
     ready(port)
     while True:
         time.sleep(3600)
-elif mode == "ftp":
+elif mode in ("ftp", "ftpcut"):
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler
     from pyftpdlib.servers import FTPServer
 
+    class CutHandler(FTPHandler):
+        def ftp_RETR(self, file):
+            with open(file, "rb") as f:
+                data = f.read()
+            if len(data) <= 1024:
+                return FTPHandler.ftp_RETR(self, file)
+            self.push_dtp_data(data[: len(data) // 2], isproducer=False, cmd="RETR")
+            return file
+
+    handler = CutHandler if mode == "ftpcut" else FTPHandler
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, store, perm="elradfmwMT")
-    FTPHandler.authorizer = authorizer
-    FTPHandler.auth_failed_timeout = 0.1  # answer a wrong password at once, within the client's time-out
-    server = FTPServer(("127.0.0.1", 0), FTPHandler)
+    handler.authorizer = authorizer
+    handler.auth_failed_timeout = 0.1  # answer a wrong password at once, within the client's time-out
+    server = FTPServer(("127.0.0.1", 0), handler)
     ready(server.address[1])
     server.serve_forever()
 elif mode == "pop3":
