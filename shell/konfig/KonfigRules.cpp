@@ -5,6 +5,7 @@
 #include "Field.h"
 #include "IniFile.h"
 #include "Paths.h"
+#include "ProgramUpdate.h"
 #include "Startup.h"
 
 #include <algorithm>
@@ -214,8 +215,7 @@ const std::string& KonfigRules::Number(const std::string& control) const {
 }
 
 bool KonfigRules::UpdatePagePresent() const {
-    const std::string& dir = session_.dirs.SystemDir;
-    return !dir.empty() && existsNoCase(dir, "UpdKarVQ.EXE");
+    return ProgramUpdate::UpdaterPresent(session_.dirs.SystemDir);
 }
 
 std::string& KonfigRules::dirOf(KonfigDir kind) {

@@ -100,7 +100,7 @@ std::vector<MenuItem> build() {
                  {leaf("Uprawnienia", "&Uprawnienia", "Użytkownicy i ich uprawnienia"),
                   leaf("UzytkownicyWydruk", "&Wydruk", "Wydruk listy użytkowników")}),
              leaf("LogAdministracja", "&Log - administracja", "Przegląd i archiwizacja logu systemu"),
-             leaf("Aktualizacja", "&Aktualizacja", "Pobranie nowej wersji programu")}),
+             leaf("Aktualizacja", "&Aktualizacja", "Pobranie nowej wersji systemu z serwera FTP")}),
         leaf("KoniecPracy", "&Koniec pracy", "Zakończenie pracy z systemem"),
         sub("Pomoc", "Pomoc", "Pomoc",
             {leaf("ZawartoscPomocy", "&Zawartość pomocy", "Spis treści pomocy"),

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Error.h"
 #include "Help.h"
+#include "ProgramUpdate.h"
 #include "TDane.h"
 #include "TKonfig.h"
 #include "TLogAdmF.h"
@@ -201,7 +202,8 @@ void TGlowny::onCommand(const MenuItem& item) {
                                                                 {"Uprawnienia", &TGlowny::usersWindow},
                                                                 {"LogAdministracja", &TGlowny::logWindow},
                                                                 {"Konfiguracja", &TGlowny::configurationWindow},
-                                                                {"WyborGrupy", &TGlowny::ChooseGroup}};
+                                                                {"WyborGrupy", &TGlowny::ChooseGroup},
+                                                                {"Aktualizacja", &TGlowny::programUpdate}};
     if (auto it = windows.find(item.name); it != windows.end()) {
         (this->*it->second)();
         return;
@@ -330,6 +332,14 @@ void TGlowny::logWindow() {
         return;
     }
     window.exec();
+}
+
+// The updater replaces the program's executable: the program ends without the question.
+void TGlowny::programUpdate() {
+    if (!ProgramUpdate(session_, prompter_, session_.dirs.ExeDir).Run()) return;
+    closeConfirmed_ = true;
+    close();
+    QCoreApplication::quit();
 }
 
 void TGlowny::stopProgram() {

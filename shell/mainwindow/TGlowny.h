@@ -74,6 +74,7 @@ private:
     void usersWindow();
     void logWindow();
     void configurationWindow();
+    void programUpdate();
     void stopProgram();
     void afterSignIn();
     void onYearChosen(int index);

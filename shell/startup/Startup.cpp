@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "IniFile.h"
 #include "Paths.h"
+#include "ProgramUpdate.h"
 
 #include <algorithm>
 
@@ -98,7 +99,7 @@ void Startup::DeriveDirectories() {
         d.HelpFile = d.SystemDir + "Ewidor.hlp";
         session_.HelpEnabled = true;
     }
-    session_.UpdateVisible = !d.SystemDir.empty() && existsNoCase(d.SystemDir, "UpdKarVQ.EXE");
+    session_.UpdateVisible = ProgramUpdate::UpdaterPresent(d.SystemDir);
     d.ImportDir = d.DataRoot.empty() ? "" : replaceFirstNoCase(d.DataRoot, "BAZY_K", "IMPORT");
     d.InterDir = d.DataRoot.empty() ? "" : replaceFirstNoCase(d.DataRoot, "BAZY_K", "INTER");
     d.HqFilesDir = asDirectory(s.ZbioryCentrali);
