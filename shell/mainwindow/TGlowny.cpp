@@ -334,12 +334,13 @@ void TGlowny::logWindow() {
     window.exec();
 }
 
-// The updater replaces the program's executable: the program ends without the question.
+// The updater replaces the program's executable: the program ends without the question, and
+// whatever other window is open.
 void TGlowny::programUpdate() {
     if (!ProgramUpdate(session_, prompter_, session_.dirs.ExeDir).Run()) return;
     closeConfirmed_ = true;
     close();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TGlowny::stopProgram() {
