@@ -33,6 +33,10 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
+bool fromNetrc(const ServerLink& link) {
+    return link.netrc && link.password.empty();
+}
+
 void common(CURL* c, const ServerLink& link) {
     curl_easy_setopt(c, CURLOPT_PORT, static_cast<long>(link.port));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(link.timeOutMs));
@@ -44,11 +48,13 @@ void common(CURL* c, const ServerLink& link) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      std::max(1L, static_cast<long>(link.timeOutMs + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    if (!link.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, link.user.c_str());
-    if (!link.password.empty())
-        curl_easy_setopt(c, CURLOPT_PASSWORD, link.password.c_str());
-    else if (link.netrc)
+    if (fromNetrc(link)) {
+        // libcurl consults ~/.netrc only without a user name option; the user goes in the URL.
         curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+    } else {
+        if (!link.user.empty()) curl_easy_setopt(c, CURLOPT_USERNAME, link.user.c_str());
+        if (!link.password.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, link.password.c_str());
+    }
     if (link.proxy.used) {
         static const long types[] = {CURLPROXY_HTTP,   CURLPROXY_HTTP_1_0,
                                      CURLPROXY_SOCKS4, CURLPROXY_SOCKS4A,
@@ -121,7 +127,14 @@ std::string ftpUrl(const ServerLink& ftp, const std::string& directory, const st
     while (!path.empty() && path.front() == '/')
         path.erase(0, 1);
     if (!path.empty() && path.back() != '/') path += '/';
-    return "ftp://" + ftp.server + "/" + path + name;
+    std::string login;
+    if (fromNetrc(ftp) && !ftp.user.empty()) {
+        std::unique_ptr<char, decltype(&curl_free)> user(
+            curl_easy_escape(nullptr, ftp.user.c_str(), static_cast<int>(ftp.user.size())),
+            curl_free);
+        if (user) login = std::string(user.get()) + "@";
+    }
+    return "ftp://" + login + ftp.server + "/" + path + name;
 }
 
 void ftpCommon(CURL* c, const ServerLink& ftp) {

@@ -73,9 +73,13 @@ struct Installation {
         if (!konfigText.empty()) writeFile(dir.file("Konfig"), konfigText);
     }
     std::string updater() const { return dir.file("UpdKarVQ.exe"); }
-    int run(const std::string& args, std::string& out, const std::string& updaterPath = "") const {
-        return runCommand(
-            shellQuote(updaterPath.empty() ? updater() : updaterPath) + " " + args + " 2>&1", &out);
+    // `home`: the HOME the updater sees, for its ~/.netrc.
+    int run(const std::string& args, std::string& out, const std::string& updaterPath = "",
+            const std::string& home = "") const {
+        const std::string env = home.empty() ? "" : "HOME=" + shellQuote(home) + " ";
+        return runCommand(env + shellQuote(updaterPath.empty() ? updater() : updaterPath) + " " +
+                              args + " 2>&1",
+                          &out);
     }
     std::set<std::string> entries() const {
         std::set<std::string> names;
@@ -184,6 +188,23 @@ TEST(Updater, AnyFailureLeavesTheProgramAsItWas) {
         EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
         expectUnchanged(inst, out, c.what);
     }
+}
+
+// Without HasAkt in Konfig the password comes from the user's ~/.netrc.
+TEST(Updater, TakesThePasswordFromNetrcWhenKonfigHasNone) {
+    Server server("ftp", kNew, sha256sumLine(kNew));
+    ASSERT_TRUE(server.ftp->ready());
+    Installation inst(konfig(server.port(), ""));
+    TempDir home;
+    std::string out;
+    EXPECT_EQ(inst.run("Pobierz FTP Z T", out, "", home.path().string()), 4)
+        << "no ~/.netrc: " << out;
+    expectUnchanged(inst, out, "no ~/.netrc");
+    writeFile(home.file(".netrc"),
+              "machine 127.0.0.1 login " + kUser + " password " + kPassword + "\n");
+    fs::permissions(home.file(".netrc"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(inst.run("Pobierz FTP Z T", out, "", home.path().string()), 0) << out;
+    EXPECT_EQ(readFile(inst.dir.file("ewidor")), kNew);
 }
 
 TEST(Updater, RefusesWithoutKonfig) {
