@@ -15,6 +15,11 @@ struct PageSpan {
 // `heights` of the rows in order; `firstBody` the height for rows on the first page (less
 // the lines printed before the table), `body` on every other page. A row taller than a whole
 // page gets a page of its own. At least one page, also without rows.
-std::vector<PageSpan> Paginate(const std::vector<double>& heights, double firstBody, double body);
+//
+// The last `tail` rows (a totals row, a legend, the closing lines) belong to the table above
+// them: the last page never holds only them while an earlier page has rows to spare, so rows
+// move on from the page before until the last page carries one row of the table too.
+std::vector<PageSpan> Paginate(const std::vector<double>& heights, double firstBody, double body,
+                               size_t tail = 0);
 
 } // namespace ewidor

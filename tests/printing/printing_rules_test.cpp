@@ -36,6 +36,29 @@ TEST(PaginationTest, RowsGoWholeToThePageTheyFitOn) {
         EXPECT_EQ(Paginate(c.heights, c.first, c.body), c.pages) << c.what;
 }
 
+TEST(PaginationTest, TheTailNeverStandsAloneOnTheLastPage) {
+    const struct {
+        const char* what;
+        std::vector<double> heights;
+        size_t tail;
+        std::vector<PageSpan> pages;
+    } cases[] = {
+        {"a legend that would be alone takes the last row along",
+         {30, 30, 30, 30},
+         1,
+         {{0, 2}, {2, 4}}},
+        {"totals and legend take a row along", {30, 30, 30, 20, 10}, 2, {{0, 2}, {2, 5}}},
+        {"a tail with rows beside it stays", {30, 30, 30, 30, 30}, 1, {{0, 3}, {3, 5}}},
+        {"without a tail the last row may stand alone", {30, 30, 30, 30}, 0, {{0, 3}, {3, 4}}},
+        {"a page of one row keeps it", {90, 30}, 1, {{0, 1}, {1, 2}}},
+        {"rows move on only while there is room", {30, 30, 30, 90}, 1, {{0, 3}, {3, 4}}},
+        {"only the tail: nothing to keep it with", {60, 60}, 2, {{0, 1}, {1, 2}}},
+        {"all on one page", {30, 30}, 1, {{0, 2}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Paginate(c.heights, 100, 100, c.tail), c.pages) << c.what;
+}
+
 TEST(PreviewKeysTest, CharactersByPageAndPageCount) {
     using A = PreviewAction;
     const struct {
