@@ -3,6 +3,7 @@
 #include "TFormMyPreview.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -15,6 +16,15 @@ const QMarginsF kMargins(10, 10, 10, 10);
 
 QPageLayout::Orientation orientation(const Report& report) {
     return report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void setUp(QPdfWriter& writer, const Report& report) {
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(orientation(report));
+    writer.setPageMargins(kMargins, QPageLayout::Millimeter);
+    writer.setTitle(QString::fromStdString(report.title()));
+    writer.setCreator(QStringLiteral("Ewidor"));
 }
 
 } // namespace
@@ -36,13 +46,16 @@ void ReportEngine::SetUp(QPrinter& printer, const Report& report) {
 int ReportEngine::SavePdf(const Report& report, const std::string& path,
                           const ReportPainter::PageStatus& status) {
     QPdfWriter writer(QString::fromStdString(path));
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(orientation(report));
-    writer.setPageMargins(kMargins, QPageLayout::Millimeter);
-    writer.setTitle(QString::fromStdString(report.title()));
-    writer.setCreator(QStringLiteral("Ewidor"));
+    setUp(writer, report);
     return ReportPainter::Render(report, writer, status);
+}
+
+std::vector<PageSpan> ReportEngine::Pages(const Report& report) {
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&nowhere);
+    setUp(writer, report);
+    return ReportPainter::Pages(report, writer);
 }
 
 void ReportEngine::Preview(const Report& report, QWidget* parent,

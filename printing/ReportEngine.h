@@ -4,6 +4,7 @@
 #include "ReportPainter.h"
 
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -30,6 +31,8 @@ public:
     // Writes the report as a PDF file; the number of pages, 0 when the file cannot be written.
     static int SavePdf(const Report& report, const std::string& path,
                        const ReportPainter::PageStatus& status = {});
+    // How the rows of the report fall on the pages of the PDF file (and of A4 paper).
+    static std::vector<PageSpan> Pages(const Report& report);
     // The preview window, modal; `beforeShow` runs just before it appears (it closes the wait
     // box, so that the preview is not covered).
     static void Preview(const Report& report, QWidget* parent,

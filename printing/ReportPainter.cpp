@@ -6,9 +6,11 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace ewidor {
@@ -60,10 +62,7 @@ public:
                            .boundingRect(QRectF(0, 0, width_, height_),
                                          Qt::TextWordWrap | Qt::AlignHCenter, q(report.title()))
                            .height();
-        int headingLines = 1;
-        for (const ReportColumn& c : report.columns)
-            headingLines = std::max(headingLines, lineCount(c.heading));
-        headingHeight_ = report.columns.empty() ? 0 : headingLines * line_ + 2 * pad_;
+        headingHeight_ = report.columns.empty() ? 0 : headingsHeight();
     }
 
     double Top() const { return line_ * 1.5 + titleHeight_ + line_ * 0.5; }
@@ -130,16 +129,18 @@ private:
         p.setPen(grid_);
     }
 
-    // Widths by the columns' shares, but never narrower than the longest line of its heading
-    // or its cells (measured bold, so that totals fit too): a column that would be is
-    // widened and the others share what is left. Together never wider than the page.
+    // Widths by the columns' shares, but never narrower than the longest line of its cells or
+    // the longest word of its heading (measured bold, so that totals fit too; a heading wraps
+    // at its blanks): a column that would be is widened and the others share what is left.
+    // Together never wider than the page.
     void placeColumns() {
         const QFontMetricsF headingMetrics(bold_);
         const size_t n = report_.columns.size();
         std::vector<double> least(n), width(n, -1);
         for (size_t c = 0; c < n; ++c)
-            for (const QString& line : q(report_.columns[c].heading).split('\n'))
-                least[c] = std::max(least[c], headingMetrics.horizontalAdvance(line) + 3 * pad_);
+            for (const QString& word :
+                 q(report_.columns[c].heading).split(QRegularExpression("[ \n]")))
+                least[c] = std::max(least[c], headingMetrics.horizontalAdvance(word) + 3 * pad_);
         for (const ReportRow& row : report_.rows)
             for (size_t c = 0; c < n && c < row.cells.size(); ++c)
                 for (const QString& line : q(row.cells[c]).split('\n'))
@@ -175,6 +176,20 @@ private:
             x += width[c] * scale;
         }
         lefts_.push_back(width_);
+    }
+
+    // The headings wrapped to their columns: as tall as the tallest.
+    double headingsHeight() const {
+        const QFontMetricsF headingMetrics(bold_);
+        double tallest = line_;
+        for (size_t c = 0; c < report_.columns.size(); ++c) {
+            const QRectF room(0, 0, lefts_[c + 1] - lefts_[c] - 2 * pad_, height_);
+            const QRectF used = headingMetrics.boundingRect(
+                room, Qt::AlignCenter | Qt::TextWordWrap, q(report_.columns[c].heading));
+            const double lines = std::ceil(used.height() / headingMetrics.lineSpacing() - 0.01);
+            tallest = std::max(tallest, lines * line_);
+        }
+        return tallest + 2 * pad_;
     }
 
     static QFont font(const std::string& family, double points, bool bold) {
@@ -216,7 +231,7 @@ private:
         for (size_t c = 0; c < report_.columns.size(); ++c) {
             QRectF cell(lefts_[c], y, lefts_[c + 1] - lefts_[c], headingHeight_);
             p.drawRect(cell);
-            p.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), Qt::AlignCenter,
+            p.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), Qt::AlignCenter | Qt::TextWordWrap,
                        q(report_.columns[c].heading));
         }
         return y + headingHeight_;
@@ -269,16 +284,24 @@ private:
 
 } // namespace
 
+// The rows that close the table and must not stand alone on the last page: the closing
+// lines (a legend, who prepared the report) and a totals row before them.
+size_t ReportPainter::Tail(const Report& report) {
+    size_t tail = report.closingLines.empty() ? 0 : 1;
+    if (!report.rows.empty() && report.rows.back().bold) ++tail;
+    return tail;
+}
+
 std::vector<PageSpan> ReportPainter::Pages(const Report& report, QPaintDevice& device) {
     Layout layout(report, device);
-    return Paginate(layout.Heights(), layout.Body() - layout.Intro(), layout.Body());
+    return Paginate(layout.Heights(), layout.Body() - layout.Intro(), layout.Body(), Tail(report));
 }
 
 int ReportPainter::Render(const Report& report, QPagedPaintDevice& device,
                           const PageStatus& status) {
     Layout layout(report, device);
     const std::vector<PageSpan> pages =
-        Paginate(layout.Heights(), layout.Body() - layout.Intro(), layout.Body());
+        Paginate(layout.Heights(), layout.Body() - layout.Intro(), layout.Body(), Tail(report));
     QPainter painter;
     if (!painter.begin(&device)) return 0; // the file or printer cannot be written
     for (size_t i = 0; i < pages.size(); ++i) {

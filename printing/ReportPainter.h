@@ -19,6 +19,8 @@ public:
     // Told the number of each page before it is painted (the status line).
     using PageStatus = std::function<void(int page)>;
 
+    // How many of the last rows (counting the closing lines as one) go with a row of the table.
+    static size_t Tail(const Report& report);
     // The pages of the report on the device as it is set up (page size, orientation,
     // margins): the rows of each page; the closing lines count as one more row.
     static std::vector<PageSpan> Pages(const Report& report, QPaintDevice& device);

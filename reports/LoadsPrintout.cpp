@@ -13,12 +13,21 @@ std::string text(const ReviewCell& cell) {
     return std::get<std::string>(cell);
 }
 
+// "Nadl. awaryjne godz." as three lines, "Odb. 1 za 1 min." too: what is counted, of which
+// kind, in which unit, as the window's headings stack them.
+std::string stacked(const std::string& heading) {
+    const size_t first = heading.find(' '), last = heading.rfind(' ');
+    if (first == std::string::npos || first == last) return heading;
+    return heading.substr(0, first) + "\n" + heading.substr(first + 1, last - first - 1) + "\n" +
+           heading.substr(last + 1);
+}
+
 // The review table as the report's columns and rows, numbers right-aligned, totals bold.
-void fill(Report& report, const ReviewTable& table) {
+void fill(Report& report, const ReviewTable& table, bool stack = false) {
     for (size_t c = 0; c < table.columns.size(); ++c) {
         bool numeric = !table.rows.empty() && std::holds_alternative<long long>(table.rows[0][c]);
-        report.columns.push_back(
-            {table.columns[c], numeric ? 0.6 : 2.0, numeric ? Align::Right : Align::Left});
+        report.columns.push_back({stack ? stacked(table.columns[c]) : table.columns[c],
+                                  numeric ? 0.6 : 2.0, numeric ? Align::Right : Align::Left});
     }
     auto add = [&](const std::vector<ReviewCell>& cells, bool bold) {
         ReportRow row;
@@ -99,7 +108,7 @@ Report LoadsPrintout::Balance(const Session& session, const PeriodLoads& loads,
                                 today);
     report.params["KtorzyPracownicy"] = Whom(filter);
     report.introLines.push_back(Whom(filter));
-    fill(report, loads.BalanceTable(filter));
+    fill(report, loads.BalanceTable(filter), true);
     return report;
 }
 
