@@ -4,6 +4,7 @@
 #include "NameOrder.h"
 #include "PackageHeaders.h"
 #include "Paths.h"
+#include "Report.h"
 #include "RowEdit.h"
 #include "TextCut.h"
 #include "sql/Query.h"
@@ -303,7 +304,7 @@ std::vector<std::pair<std::string, std::string>> Amounts::ReportParameters() con
                                 ? "Otwarty"
                                 : "Zamkniety"},
             {"KtoSporzadzil", user ? user->FirstName + " " + user->Surname : std::string()},
-            {"Wlasciciel", session_.params.Wlasciciel + " - " + session_.GroupName},
+            {"Wlasciciel", OwnerLine(session_.params.Wlasciciel, session_.GroupName)},
             {"NazwaJednostki", session_.GroupName}};
 }
 

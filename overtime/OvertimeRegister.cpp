@@ -6,6 +6,7 @@
 #include "FlagFile.h"
 #include "NameOrder.h"
 #include "Paths.h"
+#include "Report.h"
 #include "RowEdit.h"
 #include "TextCut.h"
 #include "Transaction.h"
@@ -517,7 +518,7 @@ bool OvertimeRegister::MarkForDelivery(size_t index) {
 std::vector<std::pair<std::string, std::string>> OvertimeRegister::ReportParameters() const {
     const UserRecord* user = session_.User();
     return {
-        {"Wlasciciel", session_.params.Wlasciciel + " - " + session_.GroupName},
+        {"Wlasciciel", OwnerLine(session_.params.Wlasciciel, session_.GroupName)},
         {"NazwaJednostki", session_.GroupName},
         {"TytulRaportu", session_.GroupName + " - zestawienie godzin nadpracowanych"},
         {"KtoSporzadzil", user ? user->FirstName + " " + user->Surname : std::string()},

@@ -54,7 +54,8 @@ Report OvertimeReports::Overtime(const OvertimeRegister& rules, const xb::Date& 
 
 Report OvertimeReports::Amounts(const ewidor::Amounts& rules, const xb::Date& today) {
     Report report = withParameters(kAmounts, 485, rules.ReportParameters(), today);
-    report.introLines = {"Miesiąc: " + report.param("JakiMiesiac")};
+    report.introLines = {report.param("JakiMiesiac") == "Otwarty" ? "Miesiąc otwarty"
+                                                                  : "Miesiąc zamknięty"};
     report.columns = {{"Pracownik", 4, Align::Left},    {"Nr ewid.", 1.2, Align::Right},
                       {"Dnia", 1.4, Align::Center},     {"Kwota", 1.4, Align::Right},
                       {"Pole", 1, Align::Center},       {"St. kosztów", 1.2, Align::Center},

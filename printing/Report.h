@@ -31,6 +31,13 @@ inline constexpr const char* kNazwaJednostki = "NazwaJednostki";
 inline constexpr const char* kTytulRaportu = "TytulRaportu";
 inline constexpr const char* kKtoSporzadzil = "KtoSporzadzil";
 
+// The owner line of a page: the installation's owner + " - " + the group's name, without the
+// dash when either is empty.
+inline std::string OwnerLine(const std::string& owner, const std::string& group) {
+    if (owner.empty() || group.empty()) return owner + group;
+    return owner + " - " + group;
+}
+
 struct Report {
     std::string name;  // the report's name in the catalogue ("RaportKartMiesiecznych")
     int helpTopic = 0; // the help topic the preview shows for F1

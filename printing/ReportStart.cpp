@@ -9,11 +9,6 @@
 
 namespace ewidor {
 
-std::string OwnerLine(const std::string& owner, const std::string& group) {
-    if (owner.empty() || group.empty()) return owner + group;
-    return owner + " - " + group;
-}
-
 Report StartReport(const Session& session, const std::string& name, int helpTopic,
                    const std::string& title, const xb::Date& today) {
     Report report;

@@ -10,8 +10,6 @@
 
 namespace ewidor {
 
-// The owner line of a page: owner + " - " + group, without the dash when either is empty.
-std::string OwnerLine(const std::string& owner, const std::string& group);
 // `today` for the date line "Dnia 7 marca 2026 r.".
 Report StartReport(const Session& session, const std::string& name, int helpTopic,
                    const std::string& title, const xb::Date& today);

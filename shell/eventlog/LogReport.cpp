@@ -11,7 +11,7 @@ Report LogReport::Build(LogAdmin& rules, const std::string& dateLine) {
     Report report;
     report.name = kName;
     report.helpTopic = kHelp;
-    report.params[kWlasciciel] = session.params.Wlasciciel;
+    report.params[kWlasciciel] = OwnerLine(session.params.Wlasciciel, session.GroupName);
     report.params[kNazwaJednostki] = session.GroupName;
     report.params[kTytulRaportu] = "Zdarzenia zarejestrowane w Systemie Ewidencji Czasu Pracy";
     const UserRecord* user = session.User();
