@@ -24,7 +24,9 @@ inline QStringList PdfPages(const std::string& pdf) {
     if (testsupport::runCommand(
             "pdftotext -layout -enc UTF-8 " + testsupport::shellQuote(pdf) + " -", &out) != 0)
         return {};
-    QStringList pages = QString::fromStdString(out).split(QChar('\f'));
+    // Ligatures ("ﬁ" of "Konfiguracja") read as their letters, as a reader searches for them.
+    QStringList pages =
+        QString::fromStdString(out).normalized(QString::NormalizationForm_KC).split(QChar('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
