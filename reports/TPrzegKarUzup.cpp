@@ -1,6 +1,7 @@
 #include "TPrzegKarUzup.h"
 
 #include "CardLayout.h"
+#include "Help.h"
 #include "ReviewParts.h"
 
 #include <QHBoxLayout>
@@ -35,11 +36,7 @@ TPrzegKarUzup::TPrzegKarUzup(std::vector<xb::Record> cards, const LineNames& nam
         showCurrent();
     });
     connect(KartaPodst, &QPushButton::clicked, this, &TPrzegKarUzup::accept);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc", "\"Poprz.\" i \"Nast.\" przechodzą po kartach "
-                                        "uzupełniających dnia, \"Karta podst.\" wraca do "
-                                        "karty pracy.");
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::PrzegladKartUzup);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {Poprz, Nast, KartaPodst, PcPomoc})

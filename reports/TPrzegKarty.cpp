@@ -1,6 +1,7 @@
 #include "TPrzegKarty.h"
 
 #include "CardLayout.h"
+#include "Help.h"
 #include "ReviewParts.h"
 #include "TCzekaj.h"
 #include "TPrzegKarUzup.h"
@@ -90,12 +91,7 @@ TPrzegKarty::TPrzegKarty(const LineNames& names, std::string source, bool emerge
     PcPomoc = review::button(this, "PcPomoc", "&Pomoc");
     connect(KartyUzup, &QPushButton::clicked, this, &TPrzegKarty::ShowSupplementary);
     connect(PcKoniec, &QPushButton::clicked, this, &TPrzegKarty::close);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc", "Karta pracy do obejrzenia, bez zmian.\nStrzałki "
-                                        "przechodzą do sąsiedniego dnia lub pracownika w "
-                                        "przeglądzie, \"Karty uzup.\" pokazuje karty "
-                                        "uzupełniające dnia.");
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::PrzegladKarty);
     moves->addStretch();
     for (QPushButton* b : {KartyUzup, PcKoniec, PcPomoc})
         moves->addWidget(b);

@@ -30,7 +30,7 @@ using review::q;
 
 namespace {
 
-constexpr int kPageHelp[] = {366, 369, 372, 375, 366, 378};
+constexpr int kPageHelp[] = {366, 369, 372, 375, 367, 378};
 
 // `stretch`: the column (a name) that takes the width left over.
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headings,
@@ -172,7 +172,8 @@ TPrzegObc::TPrzegObc(const Session& session, PeriodLoads loads, Prompter& prompt
     EksportXlsx = review::button(this, "EksportXlsx", "Eksport do &XLSX");
     PcKoniec->setDefault(true);
     connect(PcKoniec, &QPushButton::clicked, this, &QDialog::reject);
-    ConnectHelp(PcPomoc, this, HelpContext::SpisTresci);
+    ConnectHelp(PcPomoc, this,
+                [this] { return FindHelpContext(helpTopic_).value_or(HelpContext::SumyKart); });
     auto exportShown = [this](bool xlsx) {
         if (!mayAct()) return;
         review::ExportAsked(this,

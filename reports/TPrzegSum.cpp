@@ -1,6 +1,7 @@
 #include "TPrzegSum.h"
 
 #include "Access.h"
+#include "Help.h"
 #include "ReviewParts.h"
 
 #include <QDateEdit>
@@ -37,11 +38,7 @@ TPrzegSum::TPrzegSum(const Session& session, SumsMode mode, Prompter& prompter, 
     PcOblicz->setAutoDefault(true);
     connect(PcOblicz, &QPushButton::clicked, this, &TPrzegSum::Oblicz);
     connect(PcRezygnuj, &QPushButton::clicked, this, [this] { result_ ? accept() : reject(); });
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc", "Proszę wybrać okres i nacisnąć \"Oblicz\": zostaną "
-                                        "zebrane wszystkie dzienne karty pracy grupy z tego "
-                                        "okresu, także z miesięcy zarchiwizowanych.");
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::SumyKart);
 
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("za okres od dnia"), this));

@@ -1,6 +1,7 @@
 #include "TWybOkres.h"
 
 #include "Access.h"
+#include "Help.h"
 #include "PeriodSums.h"
 #include "ReviewParts.h"
 
@@ -48,10 +49,7 @@ TWybOkres::TWybOkres(const Session& session, Prompter& prompter, WaitIndicator& 
     connect(PcPodglad, &QPushButton::clicked, this, &TWybOkres::Podglad);
     connect(ListaPrac, &QListWidget::itemActivated, this, &TWybOkres::Podglad);
     connect(PcRezygnuj, &QPushButton::clicked, this, &TWybOkres::reject);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc", "Proszę wybrać okres i nacisnąć \"Sprawdź\", potem "
-                                        "wybrać pracownika z listy i nacisnąć \"Podgląd\".");
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::WydrukKartDziennych);
 
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("za okres od dnia"), this));

@@ -3,8 +3,9 @@
 // The enumeration and the table come from one list, so a window can only ask for a context
 // that the table knows; the help check of the tests makes sure every page in it exists.
 // Numbers of the windows' own modes keep the ranges of the menus they open from:
-// 1xx the shell, 2xx "Edycja", 3xx "Przegląd", 4xx "wy&Druki", 5xx "&Miesiąc",
-// 7xx catalogues, 8xx "&System".
+// 1xx the shell, 2xx "Edycja", 3xx "Przegląd", 4xx "wy&Druki" (a report's own topic), 5xx
+// "&Miesiąc", 6xx "&Wysyłka", 7xx catalogues, 8xx "&System".
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,25 @@ namespace ewidor {
     X(ZwolnieniaEdycja, 272, "zwolnienia.md")                                                      \
     X(KwotyEdycja, 275, "kwoty.md")                                                                \
     X(NadpracowaniaEdycja, 292, "nadpracowania.md")                                                \
+    X(PrzegladKart, 305, "przeglad-kart.md")                                                       \
+    X(PrzegladKarty, 310, "przeglad-karty.md")                                                     \
+    X(PrzegladKartUzup, 312, "przeglad-kart-uzupelniajacych.md")                                   \
     X(KartyMiesieczne, 315, "karty-miesieczne.md")                                                 \
     X(PremiePrzeglad, 320, "premie.md")                                                            \
     X(UrlopyPrzeglad, 340, "urlopy.md")                                                            \
     X(ZwolnieniaPrzeglad, 345, "zwolnienia.md")                                                    \
     X(KwotyPrzeglad, 352, "kwoty.md")                                                              \
+    X(SumyKart, 363, "sumy-kart.md")                                                               \
+    X(Obciazenia, 366, "obciazenia.md")                                                            \
+    X(ObciazeniaWykresy, 367, "obciazenia-wykresy.md")                                             \
+    X(SumaGodzin, 369, "suma-godzin.md")                                                           \
+    X(StatystykaGrupy, 372, "statystyka-grupy.md")                                                 \
+    X(StatystykaPracownikow, 375, "statystyka-pracownikow.md")                                     \
+    X(BilansNadliczbowych, 378, "bilans-nadliczbowych.md")                                         \
     X(NadpracowaniaPrzeglad, 380, "nadpracowania.md")                                              \
     X(NadpracowaniaSuma, 385, "nadpracowania-suma.md")                                             \
     X(Wydruki, 400, "wydruki.md")                                                                  \
+    X(WydrukKartDziennych, 420, "wydruk-kart-dziennych.md")                                        \
     X(KwotyWydruk, 485, "kwoty.md")                                                                \
     X(ZamkniecieMiesiaca, 520, "miesiac.md")                                                       \
     X(OtwarcieMiesiaca, 530, "miesiac.md")                                                         \
@@ -60,6 +72,7 @@ enum class HelpContext : int {
 
 struct HelpTopic {
     HelpContext context;
+    const char* name; // the context's name in the code, e.g. "Logowanie"
     const char* page; // file name of the page
 };
 
@@ -67,6 +80,9 @@ struct HelpTopic {
 const std::vector<HelpTopic>& HelpTopics();
 // The page file of `context`.
 std::string HelpPageOf(HelpContext context);
+// The context of a topic number that a report or a page of a window carries; none when the
+// list does not know the number.
+std::optional<HelpContext> FindHelpContext(int number);
 
 // Folder of the pages in the program's resources, ending in '/'.
 inline constexpr const char* kHelpPagesRoot = ":/help/";

@@ -88,6 +88,14 @@ private slots:
             {"Badania kontrolne", "zwolnienia.md"},
             {"nie zaznaczono zadnej kategorii", "uzupelnianie-kart.md"},
             {"Niespójność zbiorów", "miesiac.md"},
+            {"Do tej karty nie ma zapisanej żadnej uzupełniającej karty pracy",
+             "przeglad-karty.md"},
+            {"Za ten okres nie ma zapisanej żadnej dziennej karty pracy",
+             "wydruk-kart-dziennych.md"},
+            {"Za ten okres nie ma żadnej dziennej karty pracy", "sumy-kart.md"},
+            {"Aby ją obejrzeć otwórz", "przeglad-kart.md"},
+            {"Likwiduj Filtr", "obciazenia.md"},
+            {"z nadwyżką odbieranych", "bilans-nadliczbowych.md"},
         };
         for (const Case& c : cases) {
             const auto found = book().Search(QString::fromUtf8(c.query));
