@@ -21,6 +21,11 @@ namespace ewidor {
     X(Uzytkownicy, 140, "uzytkownicy.md")                                                          \
     X(LogAdministracja, 150, "log-administracja.md")                                               \
     X(Konfiguracja, 160, "konfiguracja.md")                                                        \
+    X(KonfiguracjaKatalogi, 161, "konfiguracja-katalogi.md")                                       \
+    X(KonfiguracjaLokalne, 162, "konfiguracja-lokalne.md")                                         \
+    X(KonfiguracjaPoczta, 163, "konfiguracja-poczta.md")                                           \
+    X(KonfiguracjaFtp, 164, "konfiguracja-ftp.md")                                                 \
+    X(KonfiguracjaAktualizacja, 165, "konfiguracja-aktualizacja.md")                               \
     X(KartaDzienna, 210, "karta-dzienna.md")                                                       \
     X(KartaUzupelniajaca, 212, "karta-uzupelniajaca.md")                                           \
     X(Kalkulator, 214, "kalkulator.md")                                                            \

@@ -63,7 +63,11 @@ TKonfig::TKonfig(KonfigRules& rules, QWidget* parent)
         ->setObjectName("PcAnuluj");
     auto* help = buttons->addButton(QStringLiteral("Pomoc"), QDialogButtonBox::HelpRole);
     help->setObjectName("PcPomoc");
-    ConnectHelp(help, this, HelpContext::Konfiguracja);
+    // The pages' topics follow one another in the order of the tabs.
+    ConnectHelp(help, this, [this] {
+        return FindHelpContext(int(HelpContext::KonfiguracjaKatalogi) + Strony->currentIndex())
+            .value_or(HelpContext::Konfiguracja);
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &TKonfig::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &TKonfig::reject);
     auto* column = new QVBoxLayout(this);

@@ -81,7 +81,7 @@ private slots:
             {"Przykro mi - nie znasz hasła", "logowanie.md"},
             {"Inny użytkownik konfiguruje system", "konfiguracja.md"},
             {"Czy na pewno usunąć ten urlop", "urlopy.md"},
-            {"DOPUSZALNE", "konfiguracja.md"}, // letter case aside
+            {"DOPUSZALNE", "konfiguracja-lokalne.md"}, // letter case aside
             {"zarchiwowano", "log-administracja.md"},
             {"rozna od pierwszej", "zmiana-hasla.md"}, // "różna": diacritics aside
             {"wylogowany", "logowanie.md"},
@@ -96,6 +96,8 @@ private slots:
             {"Aby ją obejrzeć otwórz", "przeglad-kart.md"},
             {"Likwiduj Filtr", "obciazenia.md"},
             {"z nadwyżką odbieranych", "bilans-nadliczbowych.md"},
+            {"Umożliwiono korzystanie z ftp", "konfiguracja-ftp.md"},
+            {"Niedostępny lokalnie", "konfiguracja-katalogi.md"},
         };
         for (const Case& c : cases) {
             const auto found = book().Search(QString::fromUtf8(c.query));
