@@ -241,7 +241,7 @@ bool TFormMyPreview::SavePdfTo(const QString& path) {
 }
 
 void TFormMyPreview::help() {
-    ShowHelp(this, HelpContext::Wydruki);
+    ShowHelp(this, FindHelpContext(report_.helpTopic).value_or(HelpContext::Wydruki));
 }
 
 } // namespace ewidor

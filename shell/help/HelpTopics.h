@@ -55,8 +55,18 @@ namespace ewidor {
     X(NadpracowaniaPrzeglad, 380, "nadpracowania.md")                                              \
     X(NadpracowaniaSuma, 385, "nadpracowania-suma.md")                                             \
     X(Wydruki, 400, "wydruki.md")                                                                  \
+    X(WydrukUzytkownikow, 404, "wydruk-uzytkownikow.md")                                           \
+    X(WydrukKartMiesiecznych, 410, "wydruk-kart-miesiecznych.md")                                  \
     X(WydrukKartDziennych, 420, "wydruk-kart-dziennych.md")                                        \
+    X(WydrukPremii, 430, "wydruk-premii.md")                                                       \
+    X(WydrukObciazen, 440, "wydruk-obciazen.md")                                                   \
+    X(WydrukUrlopow, 450, "wydruk-urlopow.md")                                                     \
+    X(WydrukZwolnien, 460, "wydruk-zwolnien.md")                                                   \
+    X(WydrukHarmonogramow, 465, "wydruk-harmonogramow.md")                                         \
+    X(WydrukPracownikow, 470, "wydruk-pracownikow.md")                                             \
+    X(WydrukZlecen, 480, "wydruk-zlecen.md")                                                       \
     X(KwotyWydruk, 485, "kwoty.md")                                                                \
+    X(WydrukDiagramow, 490, "wydruk-diagramow.md")                                                 \
     X(ZamkniecieMiesiaca, 520, "miesiac.md")                                                       \
     X(OtwarcieMiesiaca, 530, "miesiac.md")                                                         \
     X(ArchiwumMiesiaca, 540, "miesiac.md")                                                         \

@@ -8,6 +8,7 @@
 #include "PasswordChange.h"
 #include "ScriptedPrompter.h"
 #include "SignIn.h"
+#include "TFormMyPreview.h"
 #include "TLoguj.h"
 #include "TWybJedQ.h"
 #include "TZmianaHasla.h"
@@ -98,6 +99,8 @@ private slots:
             {"z nadwyżką odbieranych", "bilans-nadliczbowych.md"},
             {"Umożliwiono korzystanie z ftp", "konfiguracja-ftp.md"},
             {"Niedostępny lokalnie", "konfiguracja-katalogi.md"},
+            {"nie zapisano żadnego harmonogramu", "wydruk-harmonogramow.md"},
+            {"Brak zleceń na rok", "wydruk-zlecen.md"},
         };
         for (const Case& c : cases) {
             const auto found = book().Search(QString::fromUtf8(c.query));
@@ -150,6 +153,31 @@ private slots:
         pressF1(&groups);
         QCOMPARE(groups.findChildren<HelpWindow*>().size(), 1);
         QVERIFY(prompter.messages().empty());
+    }
+
+    // The preview opens the page of its report's topic, by F1 and by its "Pomoc"; a report
+    // without a topic opens the page of the printouts.
+    void previewOpensThePageOfItsReport() {
+        struct Case {
+            int topic;
+            const char* page;
+        };
+        const Case cases[] = {
+            {450, "wydruk-urlopow.md"}, {366, "obciazenia.md"}, {0, "wydruki.md"}};
+        for (const Case& c : cases) {
+            Report report;
+            report.name = "RaportUrlopow";
+            report.helpTopic = c.topic;
+            report.columns = {{"Pracownik"}};
+            report.rows = {{{"Kowalski Jan"}}};
+            TFormMyPreview preview(report);
+            pressF1(&preview);
+            QVERIFY(helpOf(&preview));
+            QCOMPARE(helpOf(&preview)->CurrentPage(), QString::fromLatin1(c.page));
+            helpOf(&preview)->OpenPage(kContents);
+            click(&preview, "PcPomoc");
+            QCOMPARE(helpOf(&preview)->CurrentPage(), QString::fromLatin1(c.page));
+        }
     }
 
     void helpButtonOpensThePage() {
