@@ -71,12 +71,18 @@ namespace ewidor {
     X(OtwarcieMiesiaca, 530, "miesiac.md")                                                         \
     X(ArchiwumMiesiaca, 540, "miesiac.md")                                                         \
     X(Harmonogramy, 550, "harmonogramy.md")                                                        \
+    X(PaczkiUrlopowIZwolnien, 560, "paczki-urlopow-i-zwolnien.md")                                 \
+    X(Wysylka, 610, "wysylka.md")                                                                  \
     X(KatalogPracownikow, 720, "katalog-pracownikow.md")                                           \
     X(PrzyjmowaniePracownika, 730, "katalog-pracownikow.md")                                       \
     X(KatalogZlecen, 763, "katalog-zlecen.md")                                                     \
     X(ZleceniaEdycja, 766, "katalog-zlecen.md")                                                    \
     X(Renowacja, 810, "renowacja.md")                                                              \
     X(OtwarcieRoku, 820, "otwarcie-roku.md")                                                       \
+    X(PobranieZbiorow, 830, "pobranie-zbiorow.md")                                                 \
+    X(WczytanieZbiorow, 835, "wczytanie-zbiorow.md")                                               \
+    X(OtwarcieUrlopow, 840, "otwarcie-urlopow.md")                                                 \
+    X(Aktualizacja, 851, "aktualizacja.md")                                                        \
     X(KorzystanieZPomocy, 9999, "korzystanie-z-pomocy.md")
 
 enum class HelpContext : int {

@@ -97,10 +97,18 @@ private slots:
             {"Aby ją obejrzeć otwórz", "przeglad-kart.md"},
             {"Likwiduj Filtr", "obciazenia.md"},
             {"z nadwyżką odbieranych", "bilans-nadliczbowych.md"},
+            {"Teraz można wczytać zbiory Centrali tylko z roku", "wczytanie-zbiorow.md"},
+            {"To nie jest plik ze zbiorami Centrali", "pobranie-zbiorow.md"},
+            {"NALEŻY POWTÓRZYĆ WYSYŁKĘ", "wysylka.md"},
+            {"Brak możliwości pobrania nowej wersji systemu", "aktualizacja.md"},
+            {"Czy akceptujesz brak zwolnień lekarskich", "paczki-urlopow-i-zwolnien.md"},
+            {"Urlopy w roku już są otwarte", "otwarcie-urlopow.md"},
+            {"Zdublowane są liczniki zleceń", "renowacja-kontrole.md"},
             {"Umożliwiono korzystanie z ftp", "konfiguracja-ftp.md"},
             {"Niedostępny lokalnie", "konfiguracja-katalogi.md"},
             {"nie zapisano żadnego harmonogramu", "wydruk-harmonogramow.md"},
             {"Brak zleceń na rok", "wydruk-zlecen.md"},
+            {"dzień po trzeciej zmianie jako wolnym", "rotacja-czterobrygadowa.md"},
         };
         for (const Case& c : cases) {
             const auto found = book().Search(QString::fromUtf8(c.query));
