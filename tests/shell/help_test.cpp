@@ -15,9 +15,14 @@
 #include "UsersSite.h"
 #include "WidgetDriving.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBrowser>
 #include <QtTest>
@@ -40,6 +45,128 @@ HelpWindow* helpOf(QWidget* window) {
     return window->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The repository's root, found from this file's own place. The compiler may have been given
+// the file relative to the build directory, which is an ancestor of the test's directory.
+QString sourceRoot() {
+    const QString self = QString::fromUtf8(__FILE__);
+    QStringList bases{QString()};
+    if (QDir::isRelativePath(self))
+        for (QDir d = QDir::current(); bases.size() < 12; d.cdUp()) {
+            bases << d.absolutePath() + '/';
+            if (d.isRoot()) break;
+        }
+    for (const QString& base : bases) {
+        const QFileInfo f(base + self);
+        if (f.isFile() && f.isAbsolute()) return QDir(f.absolutePath() + "/../..").canonicalPath();
+    }
+    return {};
+}
+
+struct SourceFile {
+    QString path; // relative to the root
+    QString text;
+};
+
+// The program's own sources: every folder of the root but the tests, fuzzing, benchmarks and
+// builds, without the help itself.
+std::vector<SourceFile> programSources(const QString& root) {
+    std::vector<SourceFile> files;
+    const QSet<QString> skipped{"tests", "fuzz", "bench"};
+    for (const QString& top : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (skipped.contains(top) || top.startsWith("build")) continue;
+        QDirIterator it(root + '/' + top, {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(root).relativeFilePath(it.next());
+            if (path.startsWith("shell/help/")) continue;
+            QFile f(it.filePath());
+            if (f.open(QIODevice::ReadOnly))
+                files.push_back({path, QString::fromUtf8(f.readAll())});
+        }
+    }
+    return files;
+}
+
+const HelpTopic* topicNamed(const QString& name) {
+    for (const HelpTopic& t : HelpTopics())
+        if (name == QLatin1String(t.name)) return &t;
+    return nullptr;
+}
+
+// "what: why" for a page that is missing or cannot be reached from the contents.
+QString pageProblem(const QString& what, const char* page) {
+    const HelpPage* p = book().Find(QString::fromLatin1(page));
+    if (!p) return what + ": no page " + page;
+    if (book().Unreachable(kContents).contains(p->file))
+        return what + ": " + page + " is not reachable from the contents";
+    return {};
+}
+
+// Every window with a "Pomoc" button or a help context, and every report's help topic,
+// leads to a page of its own context that the contents reach; a "Pomoc" button that
+// shows a message box instead of the help counts as not wired.
+void checkWindowsAndReports() {
+    const QString root = sourceRoot();
+    QVERIFY2(!root.isEmpty() && QFileInfo::exists(root + "/shell/help/HelpTopics.h"),
+             "the program's sources were not found");
+    const auto files = programSources(root);
+    QVERIFY(files.size() > 50);
+
+    static const QRegularExpression helpButton(
+        QStringLiteral(R"re((button|Button|tool)\(.*"&?P&?o&?m&?o&?c")re"));
+    static const QRegularExpression contextName(QStringLiteral(R"(HelpContext::(\w+))"));
+    static const QRegularExpression topicNumbers(
+        QStringLiteral(R"(\bk\w*Help\w*(?:\[\])?\s*=\s*\{?([\d,\s]+)\}?)"));
+    static const QRegularExpression reportArgument(QStringLiteral(R"(\bk[A-Z]\w*,\s*(\d{3})\s*,)"));
+    QStringList problems;
+    QSet<QString> windowsWithButton, contextsUsed;
+    QSet<int> reportTopics;
+    for (const SourceFile& f : files) {
+        const bool wired = f.text.contains("ConnectHelp(") || f.text.contains("ShowHelp(") ||
+                           f.text.contains("InstallHelpKey(");
+        if (f.path.endsWith(".cpp") && helpButton.match(f.text).hasMatch()) {
+            windowsWithButton.insert(f.path);
+            if (!wired || f.text.contains("ShowMessage(\" Pomoc\""))
+                problems << f.path + ": its \"Pomoc\" button does not open the help";
+        }
+        for (auto m = contextName.globalMatch(f.text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            contextsUsed.insert(name);
+            const HelpTopic* t = topicNamed(name);
+            if (!t)
+                problems << f.path + ": no context " + name;
+            else if (QString p = pageProblem(f.path + " " + name, t->page); !p.isEmpty())
+                problems << p;
+        }
+        QStringList numbers;
+        for (auto m = topicNumbers.globalMatch(f.text); m.hasNext();)
+            for (const QString& n : m.next().captured(1).split(','))
+                if (!n.trimmed().isEmpty()) numbers << n.trimmed();
+        if (f.path.startsWith("printing/"))
+            for (auto m = reportArgument.globalMatch(f.text); m.hasNext();)
+                numbers << m.next().captured(1);
+        for (const QString& n : numbers) {
+            const int number = n.toInt();
+            reportTopics.insert(number);
+            const auto context = FindHelpContext(number);
+            if (!context)
+                problems << f.path + QString(": topic %1 has no context").arg(number);
+            else if (QString p = pageProblem(f.path + " " + n, HelpPageOf(*context).c_str());
+                     !p.isEmpty())
+                problems << p;
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    // The scan saw the windows and reports it is there to guard.
+    for (const char* window : {"reports/TDiagramKart.cpp", "reports/TPrzegObc.cpp",
+                               "shell/konfig/TKonfig.cpp", "printing/TFormMyPreview.cpp"})
+        QVERIFY2(windowsWithButton.contains(window), window);
+    for (const char* name : {"PrzegladKarty", "SumyKart", "Logowanie"})
+        QVERIFY2(contextsUsed.contains(name), name);
+    for (int number : {366, 404, 410, 450, 460, 490})
+        QVERIFY2(reportTopics.contains(number), qPrintable(QString::number(number)));
+}
+
 void pressF1(QWidget* window) {
     window->show();
     window->activateWindow();
@@ -54,7 +181,8 @@ class HelpTest : public QObject {
 
 private slots:
     // Every context a window can ask for leads to a page of its own number, and every page
-    // of the book is reachable from the contents.
+    // of the book is reachable from the contents; so does every window's "Pomoc" and every
+    // report's help topic.
     void everyContextHasAReachablePage() {
         QSet<int> numbers;
         for (const HelpTopic& t : HelpTopics()) {
@@ -68,6 +196,7 @@ private slots:
         }
         QVERIFY(book().Pages().size() > 1);
         QCOMPARE(book().Unreachable(kContents), QStringList());
+        checkWindowsAndReports();
     }
 
     void pagesLinkOnlyToPages() { QCOMPARE(book().BrokenLinks(), QStringList()); }
