@@ -9,9 +9,11 @@
 #include "ScriptedPrompter.h"
 #include "SignIn.h"
 #include "TFormMyPreview.h"
+#include "TKonfig.h"
 #include "TLoguj.h"
 #include "TWybJedQ.h"
 #include "TZmianaHasla.h"
+#include "TempDir.h"
 #include "UsersSite.h"
 #include "WidgetDriving.h"
 
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -315,6 +318,33 @@ private slots:
             click(&preview, "PcPomoc");
             QCOMPARE(helpOf(&preview)->CurrentPage(), QString::fromLatin1(c.page));
         }
+    }
+
+    // F1 and "Pomoc" in the configuration dialog open the page of the tab shown, the update
+    // tab's too when the updater is installed.
+    void configurationTabsOpenTheirPages() {
+        testsupport::TempDir dir;
+        testsupport::writeFile(dir.file("UpdKarVQ.EXE"), "");
+        Session session;
+        session.dirs.SystemDir = dir.path().string() + "/";
+        ScriptedPrompter prompter;
+        KonfigRules rules(session, prompter);
+        TKonfig dialog(rules);
+        auto* tabs = child<QTabWidget>(&dialog, "Strony");
+        const char* const pages[] = {"konfiguracja-katalogi.md", "konfiguracja-lokalne.md",
+                                     "konfiguracja-poczta.md", "konfiguracja-ftp.md",
+                                     "konfiguracja-aktualizacja.md"};
+        QCOMPARE(tabs->count(), 5);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            pressF1(&dialog);
+            QVERIFY(helpOf(&dialog));
+            QCOMPARE(helpOf(&dialog)->CurrentPage(), QString::fromLatin1(pages[i]));
+        }
+        tabs->setCurrentIndex(1);
+        click(&dialog, "PcPomoc");
+        QCOMPARE(helpOf(&dialog)->CurrentPage(), QString("konfiguracja-lokalne.md"));
+        QVERIFY(prompter.messages().empty());
     }
 
     void helpButtonOpensThePage() {
