@@ -1,11 +1,13 @@
 #include "TDiagramKart.h"
 
 #include "CardView.h"
+#include "PolishLocale.h"
 #include "ReviewParts.h"
 #include "TPrzegKarty.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -187,7 +189,7 @@ void TDiagramKart::fill() {
     corner->setFont(bold);
     corner->setForeground(Qt::blue);
     Siatka->setHorizontalHeaderItem(0, corner);
-    const QLocale locale;
+    const QLocale locale = tv::PolishLocale(); // "niedz.", whatever the workstation speaks
     QFont dayFont = bold; // a smaller face, so "niedz." fits a day column
     dayFont.setPointSizeF(bold.pointSizeF() * 0.85);
     for (size_t i = 0; i < grid_.days.size(); ++i) {
@@ -256,6 +258,27 @@ void TDiagramKart::fitColumns() {
     Siatka->setColumnWidth(0, width - day * days);
     for (int c = 1; c <= days; ++c)
         Siatka->setColumnWidth(c, day);
+    fitDayNames(day);
+}
+
+// The day headers' face shrinks with the columns, so that the longest short name ("niedz.")
+// stays whole in a narrow window.
+void TDiagramKart::fitDayNames(int columnWidth) {
+    const int days = static_cast<int>(grid_.days.size());
+    if (days == 0 || !Siatka->horizontalHeaderItem(days)) return;
+    QFont face = Siatka->horizontalHeaderItem(1)->font();
+    face.setPointSizeF(font().pointSizeF() * 0.85);
+    const auto widest = [&] {
+        int most = 0;
+        for (int c = 1; c <= days; ++c)
+            most = std::max(most, QFontMetrics(face).horizontalAdvance(
+                                      Siatka->horizontalHeaderItem(c)->text().section('\n', 1)));
+        return most;
+    };
+    while (face.pointSizeF() > 5 && widest() + 6 > columnWidth)
+        face.setPointSizeF(face.pointSizeF() - 0.5);
+    for (int c = 1; c <= days; ++c)
+        Siatka->horizontalHeaderItem(c)->setFont(face);
 }
 
 // However the grid ends (Koniec, Escape, the title bar), its card view goes with it.

@@ -64,6 +64,7 @@ private:
     void fill();
     QWidget* legend();
     void fitColumns();
+    void fitDayNames(int columnWidth);
     void updateMoves();
     void gone();
 

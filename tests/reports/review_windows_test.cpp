@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QFontMetrics>
 #include <QtTest>
 
 #include <filesystem>
@@ -95,6 +96,21 @@ class ReviewWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void dayNamesStayWholeInNarrowColumns() {
+        GridShown shown;
+        TDiagramKart& w = *shown.w;
+        for (int width : {1180, 900, 760}) {
+            w.resize(width, 620);
+            QCoreApplication::processEvents();
+            for (int c = 1; c < w.Siatka->columnCount(); ++c) {
+                QTableWidgetItem* h = w.Siatka->horizontalHeaderItem(c);
+                const QString name = h->text().section('\n', 1);
+                QVERIFY2(QFontMetrics(h->font()).horizontalAdvance(name) < w.Siatka->columnWidth(c),
+                         qPrintable(QString("%1 at %2").arg(name).arg(width)));
+            }
+        }
+    }
+
     void theGridOpensADayFromTheKeyboardAndTheViewFollowsTheArrows() {
         GridShown shown;
         TDiagramKart& w = *shown.w;
