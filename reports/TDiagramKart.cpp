@@ -1,6 +1,7 @@
 #include "TDiagramKart.h"
 
 #include "CardView.h"
+#include "Help.h"
 #include "PolishLocale.h"
 #include "ReviewParts.h"
 #include "TPrzegKarty.h"
@@ -152,12 +153,7 @@ TDiagramKart::TDiagramKart(MonthGrid grid, GridSetup setup, Prompter& prompter, 
     connect(EksportXlsx, &QPushButton::clicked, this,
             [this] { review::ExportAsked(this, Table(), true, prompter_); });
     connect(PcKoniec, &QPushButton::clicked, this, &TDiagramKart::reject);
-    connect(PcPomoc, &QPushButton::clicked, this, [this] {
-        prompter_.ShowMessage(" Pomoc",
-                              "Każdy wiersz to pracownik, każda kolumna dzień miesiąca; słupki "
-                              "pokazują godziny dnia według legendy.\nStrzałki przechodzą po "
-                              "dniach i pracownikach, Enter lub spacja otwiera kartę pracy.");
-    });
+    ConnectHelp(PcPomoc, this, HelpContext::PrzegladKart);
     connect(Siatka, &QTableWidget::cellClicked, this, [this] { OpenCell(); });
     connect(Siatka, &QTableWidget::currentCellChanged, this, [this] {
         PanelOstrzez->hide();

@@ -129,8 +129,6 @@ void checkWindowsAndReports() {
                            f.text.contains("InstallHelpKey(");
         if (f.path.endsWith(".cpp") && helpButton.match(f.text).hasMatch()) {
             windowsWithButton.insert(f.path);
-            // The month review grid keeps its own box until its file is free to change.
-            if (f.path == "reports/TDiagramKart.cpp") continue;
             if (!wired || f.text.contains("ShowMessage(\" Pomoc\""))
                 problems << f.path + ": its \"Pomoc\" button does not open the help";
         }
@@ -163,7 +161,7 @@ void checkWindowsAndReports() {
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     // The scan saw the windows and reports it is there to guard.
-    for (const char* window : {"reports/TPrzegKarty.cpp", "reports/TPrzegObc.cpp",
+    for (const char* window : {"reports/TDiagramKart.cpp", "reports/TPrzegObc.cpp",
                                "shell/konfig/TKonfig.cpp", "printing/TFormMyPreview.cpp"})
         QVERIFY2(windowsWithButton.contains(window), window);
     for (const char* name : {"PrzegladKarty", "SumyKart", "Logowanie"})
