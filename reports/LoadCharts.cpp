@@ -68,9 +68,10 @@ QStringList monthLabels(const std::vector<ChartPoint>& points) {
 // (the locale's own grouping leaves the first four digits together).
 QString grouped(long long value) {
     const QString digits = QString::number(value < 0 ? -value : value);
+    const QString separator = tv::PolishLocale().groupSeparator();
     QString out;
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += tv::PolishLocale().groupSeparator();
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
         out += digits[i];
     }
     return value < 0 ? QStringLiteral("-") + out : out;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFontMetrics>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,6 +31,9 @@ namespace ewidor {
 using review::q;
 
 namespace {
+
+// Day headers are drawn smaller than the grid's face, so the short day names fit.
+constexpr double kDayFaceScale = 0.85;
 
 QColor colourOf(BarColour c) {
     switch (c) {
@@ -187,7 +191,7 @@ void TDiagramKart::fill() {
     Siatka->setHorizontalHeaderItem(0, corner);
     const QLocale locale = tv::PolishLocale(); // "niedz.", whatever the workstation speaks
     QFont dayFont = bold; // a smaller face, so "niedz." fits a day column
-    dayFont.setPointSizeF(bold.pointSizeF() * 0.85);
+    dayFont.setPointSizeF(bold.pointSizeF() * kDayFaceScale);
     for (size_t i = 0; i < grid_.days.size(); ++i) {
         const xb::Date& d = grid_.days[i];
         QDate date(d.year, d.month, d.day);
@@ -263,12 +267,15 @@ void TDiagramKart::fitDayNames(int columnWidth) {
     const int days = static_cast<int>(grid_.days.size());
     if (days == 0 || !Siatka->horizontalHeaderItem(days)) return;
     QFont face = Siatka->horizontalHeaderItem(1)->font();
-    face.setPointSizeF(font().pointSizeF() * 0.85);
+    face.setPointSizeF(font().pointSizeF() * kDayFaceScale);
+    QSet<QString> names;
+    for (int c = 1; c <= days; ++c)
+        names.insert(Siatka->horizontalHeaderItem(c)->text().section('\n', 1));
     const auto widest = [&] {
+        const QFontMetrics metrics(face);
         int most = 0;
-        for (int c = 1; c <= days; ++c)
-            most = std::max(most, QFontMetrics(face).horizontalAdvance(
-                                      Siatka->horizontalHeaderItem(c)->text().section('\n', 1)));
+        for (const QString& name : names)
+            most = std::max(most, metrics.horizontalAdvance(name));
         return most;
     };
     while (face.pointSizeF() > 5 && widest() + 6 > columnWidth)
