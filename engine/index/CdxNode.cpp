@@ -17,6 +17,34 @@ constexpr size_t kLeafData = kCdxPage - 24;
 
 [[noreturn]] void bad(const std::string& what) { throw Error(ErrorCode::Corrupt, "Uszkodzona strona indeksu (" + what + ")"); }
 
+// How many of the key's last bytes are the pad byte, eight at a time while they are.
+size_t trailingPads(const std::string& key, size_t k, char pad) {
+    uint64_t pads = 0x0101010101010101ull * static_cast<uint8_t>(pad);
+    size_t trail = 0;
+    while (trail + 8 <= k) {
+        uint64_t w;
+        std::memcpy(&w, key.data() + k - trail - 8, 8);
+        if (w != pads) break;
+        trail += 8;
+    }
+    while (trail < k && key[k - 1 - trail] == pad) ++trail;
+    return trail;
+}
+
+// How many first bytes two keys share (up to `limit`), eight at a time while they do.
+size_t sharedPrefix(const char* a, const char* b, size_t limit) {
+    size_t n = 0;
+    while (n + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) break;
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
 int bitsFor(uint32_t v) {
     int bits = 0;
     while (v) {
@@ -142,13 +170,10 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
     size_t previousTrail = 0;
     for (size_t i = 0; i < node.entries.size(); ++i) {
         const std::string& key = node.entries[i].key;
-        size_t trail = 0;
-        while (trail < k && key[k - 1 - trail] == pad) ++trail;
-        size_t dup = 0;
+        size_t trail = trailingPads(key, k, pad);
         // Shared bytes never reach into the previous key's cut-off padding: readers rebuild
         // that padding themselves and some rebuild it with zero bytes.
-        if (previous)
-            while (dup < k - trail && dup < k - previousTrail && (*previous)[dup] == key[dup]) ++dup;
+        size_t dup = previous ? sharedPrefix(previous->data(), key.data(), std::min(k - trail, k - previousTrail)) : 0;
         size_t take = k - dup - trail;
         size_t entriesEnd = 24 + (i + 1) * static_cast<size_t>(perEntry);
         if (dataEnd < entriesEnd + take) return false;
@@ -156,7 +181,9 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
         std::memcpy(page + dataEnd, key.data() + dup, take);
         uint64_t item = (static_cast<uint64_t>(node.entries[i].recno)) | (static_cast<uint64_t>(dup) << recBits) |
                         (static_cast<uint64_t>(trail) << (recBits + dupBits));
-        for (int b = 0; b < perEntry; ++b) page[24 + i * static_cast<size_t>(perEntry) + static_cast<size_t>(b)] = static_cast<uint8_t>(item >> (8 * b));
+        uint8_t packed[8];
+        for (int b = 0; b < 8; ++b) packed[b] = static_cast<uint8_t>(item >> (8 * b));
+        std::memcpy(page + 24 + i * static_cast<size_t>(perEntry), packed, static_cast<size_t>(perEntry));
         previous = &key;
         previousTrail = trail;
     }

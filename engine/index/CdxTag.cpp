@@ -129,7 +129,7 @@ void CdxTag::relink(uint32_t offset, bool leftSide, uint32_t to) {
     file_.write(offset, std::move(page));
 }
 
-std::vector<CdxTag::Step> CdxTag::descend(const std::function<bool(const IndexEntry&)>& after) {
+template <class After> std::vector<CdxTag::Step> CdxTag::descend(const After& after) {
     std::vector<Step> path;
     uint32_t offset = readRoot();
     for (;;) {
@@ -148,8 +148,10 @@ std::vector<CdxTag::Step> CdxTag::descend(const std::function<bool(const IndexEn
         }
         if (n == 0) {
             if (!path.empty()) file_.corrupt("pusty węzeł wewnętrzny");
-            path.push_back({offset, std::move(node), 0, nullptr});
-            path.back().edit().attributes = 3; // an emptied root reads as an empty leaf
+            // An emptied root reads as an empty leaf; a copy, as readers come here too.
+            auto leaf = std::make_shared<CdxNode>(*node);
+            leaf->attributes = 3;
+            path.push_back({offset, std::move(node), 0, std::move(leaf)});
             return path;
         }
         if (i == n) i = n - 1;
@@ -185,6 +187,7 @@ bool CdxTag::remove(const IndexEntry& e) {
 }
 
 void CdxTag::insertSorted(const std::vector<IndexEntry>& sorted) {
+    if (sorted.size() == 1) return insert(sorted.front());  // a single card: no merging
     readRoot();
     size_t next = 0;
     while (next < sorted.size()) {

@@ -46,12 +46,17 @@ private:
         uint32_t offset;
         std::shared_ptr<const CdxNode> shared;
         size_t index;  // entry taken in this node
-        std::shared_ptr<CdxNode> owned; // the edited copy, once there is one
+        std::shared_ptr<CdxNode> owned; // the edited node, once there is one
 
         const CdxNode& node() const { return owned ? *owned : *shared; }
         std::shared_ptr<const CdxNode> current() const { return owned ? owned : shared; }
+        // Only in a change: the edited node is always written (or freed) before the scope ends.
+        // A node nobody but the page cache holds is edited where it lies, sparing a copy of its
+        // keys: a scope that fails drops the whole cache, so the bytes and the node never part.
         CdxNode& edit() {
-            if (!owned) owned = std::make_shared<CdxNode>(*shared);
+            if (!owned)
+                owned = shared.use_count() <= 2 ? std::const_pointer_cast<CdxNode>(shared)
+                                                : std::make_shared<CdxNode>(*shared);
             return *owned;
         }
     };
@@ -63,7 +68,7 @@ private:
     void store(uint32_t offset, std::shared_ptr<const CdxNode> node);
     // Path from the root to the leaf holding the first entry for which `after` is true
     // (the last leaf when none is); the leaf's index is that entry's position.
-    std::vector<Step> descend(const std::function<bool(const IndexEntry&)>& after);
+    template <class After> std::vector<Step> descend(const After& after);
     void setRoot(uint32_t root);
     void fixUp(std::vector<Step>& path);
     void replaceInParent(std::vector<Step>& path, size_t level, std::vector<std::pair<IndexEntry, uint32_t>> items);

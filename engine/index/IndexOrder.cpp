@@ -27,11 +27,6 @@ int compareKeyToBound(const IndexEntry& e, const Bound& b) {
 
 } // namespace
 
-int compareEntries(const IndexEntry& a, const IndexEntry& b) {
-    int c = compareKeys(a.key, b.key);
-    return c != 0 ? c : compareRecnos(a.recno, b.recno);
-}
-
 int compareDescendingKeys(const IndexEntry& a, const IndexEntry& b) {
     int c = compareKeys(b.key, a.key);
     return c != 0 ? c : compareRecnos(a.recno, b.recno);

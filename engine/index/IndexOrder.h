@@ -22,8 +22,12 @@ struct IndexEntry {
     bool operator==(const IndexEntry&) const = default;
 };
 
-// Compares entries by key bytes, then record number.
-int compareEntries(const IndexEntry& a, const IndexEntry& b);
+// Compares entries by key bytes (unsigned), then record number. Inline: tree descents
+// call it for every entry they pass.
+inline int compareEntries(const IndexEntry& a, const IndexEntry& b) {
+    int c = a.key.compare(b.key);
+    return c != 0 ? c : a.recno < b.recno ? -1 : a.recno > b.recno ? 1 : 0;
+}
 // The order of a descending single-order index: keys descending, equal keys still in
 // record order (as Clipper keeps them).
 int compareDescendingKeys(const IndexEntry& a, const IndexEntry& b);

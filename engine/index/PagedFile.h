@@ -66,7 +66,8 @@ public:
     std::shared_ptr<const T> decoded(uint64_t offset, Decode&& decode) {
         Cached& c = cached(offset);
         c.used = true;
-        if (!c.decoded) c.decoded = std::make_shared<const T>(decode(c.bytes.data()));
+        // Made as a mutable object: a writer may edit a node nobody else holds (CdxTag::Step).
+        if (!c.decoded) c.decoded = std::make_shared<T>(decode(c.bytes.data()));
         return std::static_pointer_cast<const T>(c.decoded);
     }
     // Writes a page; `decoded`, when given, is what decoding `bytes` gives (kept for the next
