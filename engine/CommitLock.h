@@ -4,6 +4,7 @@
 #include "File.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace xb::detail {
 
@@ -12,5 +13,11 @@ namespace xb::detail {
 // `file` does not follow a transaction (no transaction, or a file held in memory):
 // then the caller locks for its own writes.
 bool lockReadersAtCommit(File& file, uint64_t offset);
+
+// Tells the thread's transaction what `file` holds at `offset` before it changes,
+// as the caller read it under its locks, so that the journal need not read it again. Regions
+// this transaction has already written are not taken (the file still holds their old bytes).
+// Does nothing for a file that does not follow a transaction.
+void noteOldBytes(File& file, uint64_t offset, std::vector<uint8_t>&& bytes);
 
 } // namespace xb::detail

@@ -1,5 +1,7 @@
 #include "Table.h"
 
+#include "CommitLock.h"
+
 #include "Error.h"
 #include "RecordCipher.h"
 #include "Transaction.h"
@@ -338,6 +340,16 @@ void Table::requireExclusive(const char* what) const {
         throw Error(ErrorCode::NotExclusive, std::string(what) + " wymaga otwarcia tabeli na wyłączność", file_->path());
 }
 
+uint32_t Table::countToAppendTo() {
+    // The date and count are read whole and told to the transaction: its journal, which keeps
+    // them for a rollback, need not read them again.
+    std::vector<uint8_t> head(7);
+    if (file_->readAt(1, head.data(), head.size()) != head.size()) corrupt(*file_, "nie można odczytać liczby rekordów");
+    uint32_t count = le32(head.data() + 3);
+    detail::noteOldBytes(*file_, 1, std::move(head));
+    return count;
+}
+
 uint32_t Table::recordCount() {
     uint8_t b[4];
     if (file_->readAt(4, b, 4) != 4) corrupt(*file_, "nie można odczytać liczby rekordów");
@@ -431,7 +443,7 @@ uint32_t Table::appendMany(const std::vector<Record>& records) {
     changeIndexed([&] {
         lockHeader();
         try {
-            uint32_t count = recordCount();
+            uint32_t count = countToAppendTo();
             first = count + 1;
             if (indexes_) indexes_->appended(first, records);
             if (cipher_)

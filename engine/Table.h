@@ -143,6 +143,8 @@ private:
     void unlockHeader();
     void writeCount(uint32_t count);
     void rewriteAll(const std::vector<FieldDef>& fields, const std::function<void(Table& target)>& fill);
+    // The record count under the append lock, before an append.
+    uint32_t countToAppendTo();
     template <class Change> void changeIndexed(Change&& change);
 
     std::unique_ptr<File> file_;

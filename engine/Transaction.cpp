@@ -1,18 +1,22 @@
 #include "Transaction.h"
 
 #include "CommitLock.h"
+#include "DirectoryLook.h"
 
 #include "Error.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -23,7 +27,11 @@ namespace detail {
 
 namespace {
 
-constexpr char kMagic[8] = {'X', 'B', 'J', 'O', 'U', 'R', 'N', '1'};
+constexpr char kMagic[8] = {'X', 'B', 'J', 'O', 'U', 'R', 'N', '2'};
+// Journals of earlier versions: no commit number, FNV-1a over bytes. Still rolled back.
+constexpr char kMagicV1[8] = {'X', 'B', 'J', 'O', 'U', 'R', 'N', '1'};
+// A journal up to this size is emptied by clearing its magic, a larger one is cut to nothing.
+constexpr size_t kKeptJournal = 64 << 10;
 constexpr const char* kJournalSuffix = ".xbj";
 constexpr const char* kMasterSuffix = ".xbm";
 constexpr size_t kRunLimit = 8 << 20; // bytes written at once at commit
@@ -37,6 +45,36 @@ uint64_t fnv1a(const std::string& bytes) {
     for (unsigned char c : bytes)
         h = (h ^ c) * 1099511628211ull;
     return h;
+}
+
+uint64_t rotl(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
+
+// The checksum of a journal: eight bytes (little-endian) a step, as a single card's commit
+// journals a few kilobytes of pages, and byte-wise FNV cost as much as the rest of the commit.
+uint64_t journalSum(std::string_view bytes) {
+    constexpr uint64_t k1 = 0x87C37B91114253D5ull, k2 = 0x4CF5AD432745937Full;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    auto mix = [&](uint64_t w) { h = rotl(h ^ rotl(w * k1, 31) * k2, 27) * 5 + 0x52DCE729; };
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&w, bytes.data() + i, 8);
+        } else {
+            for (int b = 7; b >= 0; --b)
+                w = (w << 8) | static_cast<uint8_t>(bytes[i + static_cast<size_t>(b)]);
+        }
+        mix(w);
+    }
+    uint64_t tail = 0;
+    for (size_t b = bytes.size(); b-- > i;)
+        tail = (tail << 8) | static_cast<uint8_t>(bytes[b]);
+    mix(tail);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 void putInt(std::string& out, uint64_t v, int bytes) {
@@ -77,9 +115,22 @@ std::string randomToken() {
     return buf;
 }
 
+// Numbers the journals this process writes, from a random start.
+uint64_t nextCommitNumber() {
+    static std::atomic<uint64_t> next{std::random_device{}() * 0x9E3779B97F4A7C15ull};
+    return next++;
+}
+
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The directory as journals and looks name it: without a trailing delimiter.
+std::string trimmed(std::string directory) {
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    return directory;
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
@@ -121,8 +172,14 @@ ParsedJournal parseJournal(File& file) {
     std::string bytes(file.size(), '\0');
     bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
     Reader r(bytes);
-    if (!r.has(10) || std::memcmp(bytes.data(), kMagic, 8) != 0) return j;
+    if (!r.has(10)) return j;
+    const bool v1 = std::memcmp(bytes.data(), kMagicV1, 8) == 0;
+    if (!v1 && std::memcmp(bytes.data(), kMagic, 8) != 0) return j;
     r.take(8);
+    if (!v1) {
+        if (!r.has(10)) return j;
+        r.get(8);  // the commit number: a torn rewrite never passes for the journal before it
+    }
     size_t masterLength = r.get(2);
     if (!r.has(masterLength)) return j;
     j.master = r.take(masterLength);
@@ -157,7 +214,8 @@ ParsedJournal parseJournal(File& file) {
             size_t body = r.pos() - 1;
             if (!r.has(8)) return j;
             uint64_t sum = r.get(8);
-            j.complete = sum == fnv1a(bytes.substr(0, body));
+            j.complete = sum == (v1 ? fnv1a(bytes.substr(0, body))
+                                    : journalSum(std::string_view(bytes).substr(0, body)));
             return j;
         } else {
             return j;
@@ -263,6 +321,34 @@ struct FileState {
     File* io = nullptr;                      // the handle the commit writes through
     std::map<uint64_t, std::string> pending; // regions that do not overlap, by offset
     uint64_t pendingEnd = 0;
+    std::map<uint64_t, std::vector<uint8_t>> old; // the file's bytes before the transaction, as callers told
+
+    template <class Bytes>
+    static bool overlaps(const std::map<uint64_t, Bytes>& regions, uint64_t offset, uint64_t end) {
+        auto it = regions.lower_bound(end);
+        return it != regions.begin() && std::prev(it)->first + std::prev(it)->second.size() > offset;
+    }
+
+    void noteOld(uint64_t offset, std::vector<uint8_t>&& bytes) {
+        uint64_t end = offset + bytes.size();
+        if (bytes.empty() || overlaps(pending, offset, end) || overlaps(old, offset, end)) return;
+        old.emplace(offset, std::move(bytes));
+    }
+
+    // Fills [out, out + n) with the old bytes at `offset` when callers told them all.
+    bool oldBytes(uint64_t offset, char* out, size_t n) const {
+        uint64_t at = offset, end = offset + n;
+        auto it = old.upper_bound(at);
+        if (it == old.begin()) return false;
+        --it;
+        for (; at < end; ++it) {
+            if (it == old.end() || it->first > at || it->first + it->second.size() <= at) return false;
+            uint64_t to = std::min<uint64_t>(end, it->first + it->second.size());
+            std::memcpy(out + (at - offset), it->second.data() + (at - it->first), to - at);
+            at = to;
+        }
+        return true;
+    }
 
     void write(uint64_t offset, const char* data, size_t n) {
         if (n == 0) return;
@@ -311,19 +397,30 @@ struct FileState {
         }
     }
 
-    // Adjacent pending regions joined, each clipped to [0, limit).
-    std::vector<std::pair<uint64_t, std::string>> runs(uint64_t limit) const {
-        std::vector<std::pair<uint64_t, std::string>> out;
+    // Where the pending regions lie (offset, length), adjacent ones joined, clipped to [0, limit).
+    std::vector<Range> extents(uint64_t limit) const {
+        std::vector<Range> out;
         for (const auto& [offset, bytes] : pending) {
             if (offset >= limit) break;
-            size_t n = static_cast<size_t>(std::min<uint64_t>(bytes.size(), limit - offset));
-            if (!out.empty() && out.back().first + out.back().second.size() == offset &&
-                out.back().second.size() < kRunLimit)
-                out.back().second.append(bytes, 0, n);
+            uint64_t n = std::min<uint64_t>(bytes.size(), limit - offset);
+            if (!out.empty() && out.back().first + out.back().second == offset && out.back().second < kRunLimit)
+                out.back().second += n;
             else
-                out.emplace_back(offset, bytes.substr(0, n));
+                out.emplace_back(offset, n);
         }
         return out;
+    }
+
+    // Writes the region [offset, offset + length) of joined pending regions to the file.
+    void writeOut(uint64_t offset, uint64_t length) const {
+        auto first = pending.find(offset);
+        if (first != pending.end() && first->second.size() == length)
+            return io->writeAt(offset, first->second.data(), first->second.size());
+        std::string joined;
+        joined.reserve(static_cast<size_t>(length));
+        for (auto it = first; it != pending.end() && it->first < offset + length; ++it)
+            joined += it->second;
+        io->writeAt(offset, joined.data(), joined.size());
     }
 };
 
@@ -335,6 +432,7 @@ struct Journal {
     std::string directory;
     std::string path;
     std::unique_ptr<File> file;
+    uint64_t length = 0;  // how far the file holds journals written since it was last cut
 };
 
 struct HeldLock {
@@ -370,8 +468,10 @@ public:
     }
 
     // Before the first change in a directory: journals dead writers left there are rolled back.
+    // The directory is read again only when it changed or a writer seen there died since.
     void enter(const std::string& directory) {
-        if (entered_.insert(directory).second) recoverDirectory(directory);
+        if (entered_.insert(directory).second && !DirectoryLooks::instance().stillGood(trimmed(directory)))
+            recoverDirectory(directory);
     }
 
     HeldLock* held(const FileId& id, Range range) {
@@ -442,6 +542,24 @@ private:
     std::set<std::string> entered_;
 };
 
+// Renames a journal just made until the directory's times have moved on from those its making
+// gave it: a look taken in the same tick of the file system's clock, before the journal was
+// there, is then never trusted over it (DirectoryLook.h). Plain renames, not crash points: a
+// journal killed meanwhile is empty, and the first look rolls it away.
+void moveDirectoryTimes(Journal& j) {
+    auto made = directoryStamp(j.directory);
+    if (!made) return;
+    for (int attempt = 0; attempt < 3000; ++attempt) {
+        std::string renamed = joinPath(directoryOf(j.path), randomToken() + kJournalSuffix);
+        if (std::rename(j.path.c_str(), renamed.c_str()) != 0) return;
+        j.path = renamed;
+        j.file->setPath(renamed);
+        auto now = directoryStamp(j.directory);
+        if (!now || !(*now == *made)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // Journals stay open between commits: one per directory a thread of this process commits in,
 // locked for as long as it lives, emptied at each commit point and removed at exit. A journal
 // nobody holds a lock on belongs to a dead process.
@@ -496,6 +614,8 @@ public:
             // Someone rolling back leftovers may have taken a journal this young for a dead one
             // and removed it; then it is made again under a new name.
             if (j->file->tryLock(0, 1, LockKind::Exclusive) && stillLinked(*j->file, j->path)) {
+                // Masters live only through one commit and are found by the journals naming them.
+                if (std::strcmp(suffix, kJournalSuffix) == 0) moveDirectoryTimes(*j);
                 syncDirectory(directory);
                 return j;
             }
@@ -511,7 +631,10 @@ private:
 
 void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
                           const std::string& master) {
-    std::string out(kMagic, sizeof kMagic);
+    std::string out;
+    out.reserve(8192);
+    out.append(kMagic, sizeof kMagic);
+    putInt(out, nextCommitNumber(), 8);
     putInt(out, master.size(), 2);
     out += master;
     for (FileState* s : states) {
@@ -521,14 +644,16 @@ void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
         putInt(out, name.size(), 2);
         out += name;
         putInt(out, size, 8);
-        for (auto& [offset, bytes] : s->runs(size)) {
-            // The run's own bytes are replaced by what the file holds now.
-            if (s->io->readAt(offset, bytes.data(), bytes.size()) != bytes.size())
-                throw Error(ErrorCode::Io, "Plik krótszy niż podał jego rozmiar", s->path);
+        for (auto [offset, length] : s->extents(size)) {
             out += 'B';
             putInt(out, offset, 8);
-            putInt(out, bytes.size(), 4);
-            out += bytes;
+            putInt(out, length, 4);
+            // What the file holds there now: as its writers told it, or read.
+            size_t at = out.size();
+            auto n = static_cast<size_t>(length);
+            out.resize(at + n);
+            if (!s->oldBytes(offset, out.data() + at, n) && s->io->readAt(offset, out.data() + at, n) != n)
+                throw Error(ErrorCode::Io, "Plik krótszy niż podał jego rozmiar", s->path);
         }
     }
     for (const auto& rep : replacements_) {
@@ -541,10 +666,11 @@ void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
         }
         out += static_cast<char>(fileExists(rep.target) ? 1 : 0);
     }
-    uint64_t sum = fnv1a(out);
+    uint64_t sum = journalSum(out);
     out += 'E';
     putInt(out, sum, 8);
     j.file->writeAt(0, out.data(), out.size());
+    j.length = std::max<uint64_t>(j.length, out.size());
     if (durability_ == Durability::Sync) j.file->sync();
 }
 
@@ -553,9 +679,9 @@ void TxCore::finishFiles(std::map<std::string, std::vector<FileState*>>& byDirec
     // counts them, so a reader that takes no lock never sees a count past the data.
     for (auto& [directory, states] : byDirectory)
         for (FileState* s : states) {
-            const auto runs = s->runs(UINT64_MAX);
-            for (auto run = runs.rbegin(); run != runs.rend(); ++run)
-                s->io->writeAt(run->first, run->second.data(), run->second.size());
+            const auto extents = s->extents(UINT64_MAX);
+            for (auto e = extents.rbegin(); e != extents.rend(); ++e)
+                s->writeOut(e->first, e->second);
         }
     if (durability_ == Durability::Sync)
         for (auto& [directory, states] : byDirectory)
@@ -585,7 +711,15 @@ void TxCore::removeBackups() {
 }
 
 void TxCore::emptyJournal(Journal& j) {
-    j.file->truncate(0);
+    // Clearing the magic ends it as surely as cutting it (a write costs less than a truncation);
+    // what stays behind it is never read: the next journal's commit number and checksum differ.
+    static const char kCleared[sizeof kMagic] = {};
+    if (j.length <= kKeptJournal) {
+        j.file->writeAt(0, kCleared, sizeof kCleared);
+    } else {
+        j.file->truncate(0);
+        j.length = 0;
+    }
     if (durability_ == Durability::Sync) j.file->sync();
 }
 
@@ -720,13 +854,14 @@ public:
 
     size_t readAt(uint64_t offset, void* buffer, size_t size) override {
         FileState* s = tlsCore ? tlsCore->find(id_) : nullptr;
-        if (!s) return inner_->readAt(offset, buffer, size);
-        uint64_t end = std::max(inner_->size(), s->pendingEnd);
-        if (offset >= end) return 0;
-        size_t want = static_cast<size_t>(std::min<uint64_t>(size, end - offset));
         auto* out = static_cast<char*>(buffer);
-        size_t got = inner_->readAt(offset, out, want);
-        if (got < want) std::memset(out + got, 0, want - got);
+        size_t got = inner_->readAt(offset, out, size);
+        if (!s || s->pending.empty()) return got;
+        // Past the file's end the transaction's own appends count, with zeros in any gap.
+        size_t want = got;
+        if (got < size && s->pendingEnd > offset + got)
+            want = static_cast<size_t>(std::min<uint64_t>(size, s->pendingEnd - offset));
+        if (want > got) std::memset(out + got, 0, want - got);
         s->overlay(offset, out, want);
         return want;
     }
@@ -795,6 +930,9 @@ public:
     void setPath(std::string path) override { inner_->setPath(std::move(path)); }
     FileId id() override { return id_; }
     File& inner() { return *inner_; }
+    void noteOld(uint64_t offset, std::vector<uint8_t>&& bytes) {
+        if (tlsCore) tlsCore->state(*inner_, id_).noteOld(offset, std::move(bytes));
+    }
 
 private:
     std::unique_ptr<File> inner_;
@@ -807,6 +945,10 @@ bool lockReadersAtCommit(File& file, uint64_t offset) {
     if (!tx || !tlsCore) return false;
     tlsCore->lockAtCommit(&tx->inner(), offset);
     return true;
+}
+
+void noteOldBytes(File& file, uint64_t offset, std::vector<uint8_t>&& bytes) {
+    if (auto* tx = dynamic_cast<TxFile*>(&file)) tx->noteOld(offset, std::move(bytes));
 }
 
 } // namespace detail
@@ -898,21 +1040,26 @@ void recoverDirectory(const std::string& given) {
     // Journals and masters name each other by exact paths: a directory given with a trailing
     // delimiter must still spell them as their writer did, or a master still needed by another
     // directory's journal would be taken for a leftover and removed.
-    std::string directory = given;
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    // Every write starts here: the directory is read once (every name, the two kinds picked
-    // below), and this process's own journals (alive, as it is) are not opened.
+    const std::string directory = detail::trimmed(given);
+    // The stamp comes first: whatever changes while the directory is read makes the next
+    // transaction read it again.
+    const auto stamp = detail::directoryStamp(directory);
+    // The directory is read once (every name, the two kinds picked below), and this process's
+    // own journals (alive, as it is) are not opened.
     const auto names = filesEndingWith(directory, "");
+    std::vector<std::string> live;
+    bool unsure = !stamp;  // a journal left that could not be rolled back is looked at again
     auto isJournal = [](const std::string& name) { return name.ends_with(detail::kJournalSuffix); };
     auto isMaster = [](const std::string& name) { return name.ends_with(detail::kMasterSuffix); };
     for (const auto& name : names) {
         if (!isJournal(name) || detail::JournalPool::instance().owns(name)) continue;
         try {
-            detail::recoverJournal(directory, detail::joinPath(directory, name));
+            std::string path = detail::joinPath(directory, name);
+            if (!detail::recoverJournal(directory, path)) live.push_back(path);
         } catch (const Error& e) {
             // A read-only directory or share: whoever can write there rolls it back.
             if (e.code() != ErrorCode::Io) throw;
+            unsure = true;
         }
     }
     // A master whose journals are all gone (a commit cut off before it wrote them) is removed.
@@ -923,6 +1070,7 @@ void recoverDirectory(const std::string& given) {
         } catch (const Error&) {
         }
     }
+    detail::DirectoryLooks::instance().remember(directory, unsure ? std::nullopt : stamp, live);
 }
 
 uint64_t rollbackEpoch() {

@@ -50,12 +50,20 @@ uint32_t PagedFile::readCounter() {
     return v;
 }
 
-void PagedFile::writeCounter(uint32_t value) {
-    uint8_t b[4] = {};
+void PagedFile::encodeCounter(uint32_t value, uint8_t* b) const {
     for (uint32_t i = 0; i < counterField_.width; ++i) {
         uint32_t shift = 8 * (counterField_.bigEndian ? counterField_.width - 1 - i : i);
         b[i] = static_cast<uint8_t>(value >> shift);
     }
+}
+
+void PagedFile::writeCounter(uint32_t value) {
+    uint8_t b[4] = {};
+    if (counterField_.offset + counterField_.width <= size_) {
+        encodeCounter(counter_, b);  // what the file holds: read at the start of this scope
+        detail::noteOldBytes(*file_, counterField_.offset, std::vector<uint8_t>(b, b + counterField_.width));
+    }
+    encodeCounter(value, b);
     file_->writeAt(counterField_.offset, b, counterField_.width);
     size_ = std::max<uint64_t>(size_, counterField_.offset + counterField_.width);
     // The counter's page is written outside the cache: its cached copy must not put the old value back.
@@ -84,7 +92,7 @@ void PagedFile::begin(LockKind kind) {
     }
     bool fresh = cacheValid_ && counter_ == seenCounter_ && size_ == seenSize_ && seenEpoch_ == rollbackEpoch() &&
                  (counterField_.width >= 4 || std::chrono::steady_clock::now() - seenAt_ < kShortCounterAge);
-    if (!fresh) pages_.clear();
+    if (!fresh) dropPages();
     cacheValid_ = false;  // until this scope ends cleanly
     end_ = size_;
     changed_ = false;
@@ -94,7 +102,7 @@ void PagedFile::begin(LockKind kind) {
 
 void PagedFile::release() {
     dirty_.clear();
-    if (!keep_) pages_.clear();
+    if (!keep_) dropPages();
     if (pages_.size() > kMaxCachedPages) trim();
     cacheValid_ = keep_;
     seenCounter_ = counter_;
@@ -147,7 +155,7 @@ void PagedFile::unlock() {
 }
 
 void PagedFile::discard() {
-    pages_.clear();
+    dropPages();
     dirty_.clear();
     keep_ = false;
 }
@@ -155,7 +163,7 @@ void PagedFile::discard() {
 void PagedFile::restart() {
     if (!exclusive_) throw Error(ErrorCode::WrongState, "Zapis indeksu bez blokady", file_->path());
     lockReaders();
-    pages_.clear();
+    dropPages();
     dirty_.clear();
     file_->truncate(0);
     end_ = 0;
@@ -193,15 +201,30 @@ void PagedFile::commit() {
     dirty_.clear();
 }
 
+PagedFile::Cached* PagedFile::find(uint64_t offset) {
+    auto& slot = recent_[(offset / pageSize_) % kRecent];
+    if (slot.second && slot.first == offset) return slot.second;
+    auto it = pages_.find(offset);
+    if (it == pages_.end()) return nullptr;
+    slot = {offset, &it->second};
+    return &it->second;
+}
+
+void PagedFile::dropPages() {
+    pages_.clear();
+    recent_.fill({});
+}
+
 PagedFile::Cached& PagedFile::cached(uint64_t offset) {
     if (depth_ == 0) throw Error(ErrorCode::WrongState, "Odczyt indeksu bez blokady", file_->path());
-    auto it = pages_.find(offset);
-    if (it != pages_.end()) return it->second;
+    if (Cached* c = find(offset)) return *c;
     if (offset % pageSize_ != 0 || offset + pageSize_ > end_)
         corrupt("odwołanie do strony " + std::to_string(offset) + " poza plikiem");
     std::vector<uint8_t> bytes(pageSize_);
     if (file_->readAt(offset, bytes.data(), bytes.size()) != bytes.size()) corrupt("plik obcięty");
-    return pages_.emplace(offset, Cached{std::move(bytes), nullptr, false}).first->second;
+    Cached& c = pages_.emplace(offset, Cached{std::move(bytes), nullptr, false}).first->second;
+    recent_[(offset / pageSize_) % kRecent] = {offset, &c};
+    return c;
 }
 
 const std::vector<uint8_t>& PagedFile::page(uint64_t offset) {
@@ -214,7 +237,15 @@ void PagedFile::write(uint64_t offset, std::vector<uint8_t> bytes,
                       std::shared_ptr<const void> decoded) {
     if (!exclusive_) throw Error(ErrorCode::WrongState, "Zapis indeksu bez blokady", file_->path());
     if (bytes.size() != pageSize_) throw Error(ErrorCode::BadValue, "Zły rozmiar strony indeksu", file_->path());
-    pages_[offset] = Cached{std::move(bytes), std::move(decoded), true};
+    // A page first changed in this scope: its cached bytes are what the file holds, and the
+    // transaction's journal takes them from here instead of reading the file again.
+    Cached* old = find(offset);
+    if (old && !dirty_.count(offset) && offset + pageSize_ <= size_)
+        detail::noteOldBytes(*file_, offset, std::move(old->bytes));
+    if (old)
+        *old = Cached{std::move(bytes), std::move(decoded), true};
+    else
+        pages_.emplace(offset, Cached{std::move(bytes), std::move(decoded), true});
     dirty_.insert(offset);
     end_ = std::max(end_, offset + pageSize_);
 }
@@ -223,6 +254,7 @@ void PagedFile::trim() {
     // Pages nobody read since the last trim go first, then any, down to three quarters of the
     // limit, so that trimming stays rare.
     const size_t keep = kMaxCachedPages / 4 * 3;
+    recent_.fill({});
     for (int pass = 0; pass < 2 && pages_.size() > keep; ++pass)
         for (auto it = pages_.begin(); it != pages_.end() && pages_.size() > keep;)
             it = pass == 0 && it->second.used ? std::next(it) : pages_.erase(it);

@@ -21,6 +21,7 @@
 // it goes whenever the bytes go or change.
 #include "../File.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -91,6 +92,8 @@ private:
         bool used = false; // read or written since the last trim
     };
     Cached& cached(uint64_t offset);
+    Cached* find(uint64_t offset);
+    void dropPages();
     void trim();
     void acquire(uint64_t offset, LockKind kind);
     // Keeps readers out while this scope's pages go out, when no transaction does it.
@@ -101,6 +104,7 @@ private:
     void commit();
     uint32_t readCounter();
     void writeCounter(uint32_t value);
+    void encodeCounter(uint32_t value, uint8_t* bytes) const;
 
     std::unique_ptr<File> file_;
     uint32_t pageSize_;
@@ -116,6 +120,10 @@ private:
     bool changed_ = false;   // the scope emptied the file
     bool keep_ = false;      // false once the scope was discarded
     std::unordered_map<uint64_t, Cached> pages_;
+    // The pages last looked up, by page number: the roots and branches every descent starts
+    // with are found here without a hash lookup. Elements of pages_ stay put until erased.
+    static constexpr size_t kRecent = 64;
+    std::array<std::pair<uint64_t, Cached*>, kRecent> recent_{};
     std::set<uint64_t> dirty_;
     // What this handle left behind at the end of its last scope; the cache holds only if unchanged.
     bool cacheValid_ = false;

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sys/wait.h>
@@ -218,4 +221,133 @@ TEST(CrashSafety, KilledAppenderLeavesEveryReturnedRecord) {
         EXPECT_EQ(t->read(lastRecno).number("SEQ"), lastSeq);
         EXPECT_EQ(t->read(lastRecno - lastSeq + 1).number("SEQ"), 1);
     }
+}
+
+namespace {
+
+// The records a table holds, by PROC: the SEQ numbers seen.
+std::map<int, std::multiset<int>> recordsByProc(const std::string& path) {
+    std::map<int, std::multiset<int>> out;
+    auto t = Table::open(path);  // rolls back whatever a dead writer left
+    t->scan([&](uint32_t, const char* bytes) {
+        Record r(t->schemaPtr(), std::string(bytes, t->schema().recordLength()));
+        out[static_cast<int>(r.number("PROC"))].insert(static_cast<int>(r.number("SEQ")));
+        return true;
+    });
+    return out;
+}
+
+void appendOwn(Table& t, int seq) {
+    Record r = t.blankRecord();
+    r.set("PROC", 5.0);
+    r.set("SEQ", static_cast<double>(seq));
+    t.append(r);
+}
+
+std::multiset<int> sequence(int count) {
+    std::multiset<int> out;
+    for (int i = 0; i < count; ++i) out.insert(i);
+    return out;
+}
+
+} // namespace
+
+// A writer keeps its table open and appends after each writer started next to it was killed
+// before one of its writes: a half-done commit is rolled back before the open writer reads the
+// table, never afterwards over its records.
+TEST(CrashSafety, AnOpenWriterRollsBackWhatANewWriterLeftHalfDone) {
+    TempDir dir;
+    std::string path = makeTable(dir, true);
+    auto t = Table::open(path);
+    int own = 0;
+    appendOwn(*t, own++);
+    bool finished = false;
+    for (int n = 1; !finished && n < 100; ++n) {
+        ::setenv("XBENGINE_CRASH_BEFORE_WRITE", std::to_string(n).c_str(), 1);
+        Child child({"append", path, "2", "1"});
+        ::unsetenv("XBENGINE_CRASH_BEFORE_WRITE");
+        int status = child.wait();
+        ASSERT_TRUE(status == 0 || status == -SIGKILL) << status;
+        finished = status == 0;
+        appendOwn(*t, own++);
+    }
+    ASSERT_TRUE(finished);
+    t.reset();
+    auto records = recordsByProc(path);
+    EXPECT_EQ(records[5], sequence(own));
+    EXPECT_GE(records[2].size(), 1u);
+    EXPECT_TRUE(checkTable(path).ok());
+}
+
+// The same for a writer the open one has seen alive: its death is noticed by its journal's lock.
+TEST(CrashSafety, AnOpenWriterRollsBackWhatAWriterItSawAliveLeftHalfDone) {
+    TempDir dir;
+    std::string path = makeTable(dir, true);
+    auto t = Table::open(path);
+    int own = 0;
+    std::map<uint32_t, int> returned;  // what the killed writers were told, by record number
+    for (int round = 0; round < 5; ++round) {
+        Child writer({"append-forever", path});
+        for (int lines = 0; lines < 50 + round * 97; ++lines) {
+            std::string line = writer.readLine();
+            ASSERT_FALSE(line.empty());
+            returned[static_cast<uint32_t>(std::stoul(line))] = std::stoi(line.substr(line.find(' ') + 1));
+            if (lines == 10 || lines == 20) appendOwn(*t, own++);  // the writer's journal is seen
+        }
+        writer.kill();
+        EXPECT_EQ(writer.wait(), -SIGKILL);
+        appendOwn(*t, own++);
+    }
+    t.reset();
+    EXPECT_EQ(recordsByProc(path)[5], sequence(own));
+    auto check = Table::open(path);
+    for (const auto& [recno, seq] : returned) {
+        Record r = check->read(recno);
+        EXPECT_EQ(r.number("PROC"), 1.0) << recno;
+        EXPECT_EQ(r.number("SEQ"), seq) << recno;
+    }
+    EXPECT_TRUE(checkTable(path).ok());
+}
+
+// A journal an earlier version of the engine left behind (XBJOURN1: no commit number, FNV-1a)
+// is still rolled back by the next open.
+TEST(CrashSafety, AJournalOfAnEarlierVersionIsStillRolledBack) {
+    TempDir dir;
+    std::string path = makeTable(dir, false);
+    auto t = Table::open(path);
+    Record r = t->blankRecord();
+    r.set("SEQ", 1.0);
+    t->append(r);
+    const std::string before = t->read(1).bytes();
+    const uint64_t size = t->file().size();
+    t->lock(1);
+    r.set("SEQ", 2.0);
+    t->write(1, r);
+    t.reset();
+
+    std::string j = "XBJOURN1";
+    auto put = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) j += static_cast<char>(v >> (8 * i));
+    };
+    put(0, 2);  // no master
+    j += 'F';
+    put(9, 2);
+    j += "KARTY.DBF";
+    put(size, 8);
+    j += 'B';
+    put(size - 1 - before.size(), 8);  // the record, just before the end-of-file byte
+    put(before.size(), 4);
+    j += before;
+    uint64_t sum = 1469598103934665603ull;
+    for (unsigned char c : j) sum = (sum ^ c) * 1099511628211ull;
+    j += 'E';
+    put(sum, 8);
+    {
+        std::FILE* f = std::fopen(dir.file("00000000deadbeef.xbj").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(j.data(), 1, j.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Table::open(path)->read(1).number("SEQ"), 1.0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("00000000deadbeef.xbj")));
 }
