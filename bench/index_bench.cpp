@@ -157,16 +157,19 @@ void Append(benchmark::State& state) {
     fs::copy_file(IndexSet::structuralPath(tablePath()), IndexSet::structuralPath(copy));
     auto t = Table::open(copy);
     Record blank = t->read(1);
-    const auto batch = static_cast<uint32_t>(state.range(0));
+    const auto batch = static_cast<size_t>(state.range(0));
     const uint32_t total = 100000;
+    // The cards are made before the clock starts: what is timed is the appends alone.
+    std::vector<Record> cards;
+    cards.reserve(total);
+    for (uint32_t i = 0; i < total; ++i) cards.push_back(card(*t, blank, gRecords + i * 7919));
     for (auto _ : state) {
-        std::vector<Record> records;
-        for (uint32_t i = 0; i < total; ++i) {
-            records.push_back(card(*t, blank, gRecords + i * 7919));
-            if (records.size() == batch) {
-                if (batch == 1) t->append(records[0]);
-                else t->appendMany(records);
-                records.clear();
+        if (batch == 1) {
+            for (const Record& r : cards) t->append(r);
+        } else {
+            for (size_t at = 0; at < cards.size(); at += batch) {
+                auto end = cards.begin() + static_cast<long>(std::min(cards.size(), at + batch));
+                t->appendMany(std::vector<Record>(cards.begin() + static_cast<long>(at), end));
             }
         }
     }
