@@ -631,9 +631,9 @@ private:
 
 void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
                           const std::string& master) {
-    std::string out;
-    out.reserve(8192);
-    out.append(kMagic, sizeof kMagic);
+    // One buffer a thread, kept between commits: a fresh one cost a page fault at each.
+    static thread_local std::string out;
+    out.assign(kMagic, sizeof kMagic);
     putInt(out, nextCommitNumber(), 8);
     putInt(out, master.size(), 2);
     out += master;
@@ -671,6 +671,7 @@ void TxCore::writeJournal(Journal& j, const std::vector<FileState*>& states,
     putInt(out, sum, 8);
     j.file->writeAt(0, out.data(), out.size());
     j.length = std::max<uint64_t>(j.length, out.size());
+    if (out.capacity() > kKeptJournal) std::string().swap(out);  // a bulk change's is not kept
     if (durability_ == Durability::Sync) j.file->sync();
 }
 

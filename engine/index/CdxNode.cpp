@@ -4,6 +4,7 @@
 #include "Bytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xb {
@@ -17,28 +18,30 @@ constexpr size_t kLeafData = kCdxPage - 24;
 
 [[noreturn]] void bad(const std::string& what) { throw Error(ErrorCode::Corrupt, "Uszkodzona strona indeksu (" + what + ")"); }
 
-// How many of the key's last bytes are the pad byte, eight at a time while they are.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// How many of the key's last bytes are the pad byte, eight at a time.
 size_t trailingPads(const std::string& key, size_t k, char pad) {
-    uint64_t pads = 0x0101010101010101ull * static_cast<uint8_t>(pad);
+    const uint64_t pads = 0x0101010101010101ull * static_cast<uint8_t>(pad);
     size_t trail = 0;
-    while (trail + 8 <= k) {
+    while (kLittleEndian && trail + 8 <= k) {
         uint64_t w;
         std::memcpy(&w, key.data() + k - trail - 8, 8);
-        if (w != pads) break;
+        if (uint64_t differ = w ^ pads) return trail + static_cast<size_t>(std::countl_zero(differ)) / 8;
         trail += 8;
     }
     while (trail < k && key[k - 1 - trail] == pad) ++trail;
     return trail;
 }
 
-// How many first bytes two keys share (up to `limit`), eight at a time while they do.
+// How many first bytes two keys share (up to `limit`), eight at a time.
 size_t sharedPrefix(const char* a, const char* b, size_t limit) {
     size_t n = 0;
-    while (n + 8 <= limit) {
+    while (kLittleEndian && n + 8 <= limit) {
         uint64_t x, y;
         std::memcpy(&x, a + n, 8);
         std::memcpy(&y, b + n, 8);
-        if (x != y) break;
+        if (uint64_t differ = x ^ y) return n + static_cast<size_t>(std::countr_zero(differ)) / 8;
         n += 8;
     }
     while (n < limit && a[n] == b[n]) ++n;
@@ -181,9 +184,12 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
         std::memcpy(page + dataEnd, key.data() + dup, take);
         uint64_t item = (static_cast<uint64_t>(node.entries[i].recno)) | (static_cast<uint64_t>(dup) << recBits) |
                         (static_cast<uint64_t>(trail) << (recBits + dupBits));
-        uint8_t packed[8];
-        for (int b = 0; b < 8; ++b) packed[b] = static_cast<uint8_t>(item >> (8 * b));
-        std::memcpy(page + 24 + i * static_cast<size_t>(perEntry), packed, static_cast<size_t>(perEntry));
+        uint8_t* at = page + 24 + i * static_cast<size_t>(perEntry);
+        if constexpr (kLittleEndian) {
+            std::memcpy(at, &item, static_cast<size_t>(perEntry));
+        } else {
+            for (int b = 0; b < perEntry; ++b) at[b] = static_cast<uint8_t>(item >> (8 * b));
+        }
         previous = &key;
         previousTrail = trail;
     }
