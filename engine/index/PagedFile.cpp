@@ -187,15 +187,22 @@ void PagedFile::commit() {
     auto it = dirty_.begin();
     while (it != dirty_.end()) {
         uint64_t start = *it;
-        std::vector<uint8_t> run = pages_.at(start).bytes;
         auto next = std::next(it);
-        while (next != dirty_.end() && *next == start + run.size()) {
-            const auto& p = pages_.at(*next).bytes;
-            run.insert(run.end(), p.begin(), p.end());
-            ++next;
+        uint64_t end = start + pageSize_;
+        for (; next != dirty_.end() && *next == end; ++next) end += pageSize_;
+        if (end - start == pageSize_) {
+            const auto& page = pages_.at(start).bytes;  // a page alone goes out as it is cached
+            file_->writeAt(start, page.data(), page.size());
+        } else {
+            std::vector<uint8_t> run;
+            run.reserve(static_cast<size_t>(end - start));
+            for (auto p = it; p != next; ++p) {
+                const auto& bytes = pages_.at(*p).bytes;
+                run.insert(run.end(), bytes.begin(), bytes.end());
+            }
+            file_->writeAt(start, run.data(), run.size());
         }
-        file_->writeAt(start, run.data(), run.size());
-        size_ = std::max<uint64_t>(size_, start + run.size());
+        size_ = std::max<uint64_t>(size_, end);
         it = next;
     }
     dirty_.clear();
