@@ -205,4 +205,92 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
     return true;
 }
 
+namespace {
+
+struct LeafLayout {
+    size_t perEntry;
+    int recBits, dupBits, trailBits;
+    uint32_t recMask;
+    uint8_t dupMask, trailMask;
+};
+
+uint64_t readItem(const uint8_t* page, size_t i, size_t perEntry) {
+    uint64_t v = 0;
+    const uint8_t* p = page + 24 + i * perEntry;
+    for (size_t b = 0; b < perEntry; ++b) v |= static_cast<uint64_t>(p[b]) << (8 * b);
+    return v;
+}
+
+void writeItem(uint8_t* page, size_t i, const LeafLayout& l, uint32_t recno, size_t dup, size_t trail) {
+    uint64_t item = static_cast<uint64_t>(recno) | (static_cast<uint64_t>(dup) << l.recBits) |
+                    (static_cast<uint64_t>(trail) << (l.recBits + l.dupBits));
+    uint8_t* p = page + 24 + i * l.perEntry;
+    for (size_t b = 0; b < l.perEntry; ++b) p[b] = static_cast<uint8_t>(item >> (8 * b));
+}
+
+} // namespace
+
+bool insertIntoCdxLeaf(std::vector<uint8_t>& bytes, const CdxNode& node, size_t at, int keyLength, char pad) {
+    if (bytes.size() != kCdxPage || !node.leaf()) return false;
+    uint8_t* page = bytes.data();
+    const size_t n = le16(page + 2);
+    if ((le16(page) & 2) == 0 || n + 1 != node.entries.size() || at > n) return false;
+    LeafLayout l{page[23], page[20], page[21], page[22], le32(page + 14), page[18], page[19]};
+    const auto k = static_cast<size_t>(keyLength);
+    // Only a layout this encoder writes: then the page's fields mean what they say here.
+    if (l.perEntry < 3 || l.perEntry > 8 || l.dupBits != bitsFor(static_cast<uint32_t>(keyLength)) ||
+        l.trailBits != l.dupBits || l.recBits != std::min<int>(static_cast<int>(l.perEntry) * 8 - 2 * l.dupBits, 32) ||
+        l.dupMask != (1u << l.dupBits) - 1 || l.trailMask != l.dupMask)
+        return false;
+    const IndexEntry& e = node.entries[at];
+    if (e.key.size() < k || (l.recBits < 32 && (e.recno >> l.recBits) != 0)) return false;
+    // Where each old entry's key bytes lie: entry 0's at the page's end, each next one below.
+    size_t top = kCdxPage, atTop = kCdxPage, previousTrail = 0, nextTrail = 0, nextTake = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t item = readItem(page, i, l.perEntry);
+        size_t dup = (item >> l.recBits) & l.dupMask, trail = (item >> (l.recBits + l.dupBits)) & l.trailMask;
+        if (dup + trail > k) return false;
+        if (i + 1 == at) previousTrail = trail;
+        if (i == at) {
+            atTop = top;
+            nextTrail = trail;
+            nextTake = k - dup - trail;
+        }
+        top -= k - dup - trail;
+    }
+    if (at == n) atTop = top;
+    const size_t oldEnd = top;  // the lowest byte of key data
+    // The new entry's bytes, and the next entry's, which now follows it.
+    size_t trail = trailingPads(e.key, k, pad);
+    size_t dup = at > 0 ? sharedPrefix(node.entries[at - 1].key.data(), e.key.data(), std::min(k - trail, k - previousTrail)) : 0;
+    size_t take = k - dup - trail;
+    size_t newNextDup = 0, newNextTake = 0;
+    if (at < n) {
+        const std::string& next = node.entries[at + 1].key;
+        newNextDup = sharedPrefix(e.key.data(), next.data(), std::min(k - nextTrail, k - trail));
+        newNextTake = k - newNextDup - nextTrail;
+    }
+    const long grow = static_cast<long>(take + newNextTake) - static_cast<long>(at < n ? nextTake : 0);
+    const size_t newEnd = static_cast<size_t>(static_cast<long>(oldEnd) - grow);
+    if (static_cast<long>(oldEnd) - grow < 0 || 24 + (n + 1) * l.perEntry > newEnd) return false;
+    // The key bytes of the entries after the next one move as a block.
+    const size_t restTop = at < n ? atTop - nextTake : atTop;
+    std::memmove(page + newEnd, page + oldEnd, restTop - oldEnd);
+    if (newEnd > oldEnd) std::memset(page + oldEnd, 0, newEnd - oldEnd);
+    std::memcpy(page + atTop - take, e.key.data() + dup, take);
+    if (at < n)
+        std::memcpy(page + atTop - take - newNextTake, node.entries[at + 1].key.data() + newNextDup, newNextTake);
+    // Items: the later ones one place on, the new one in its place, the next one with its new count.
+    std::memmove(page + 24 + (at + 1) * l.perEntry, page + 24 + at * l.perEntry, (n - at) * l.perEntry);
+    writeItem(page, at, l, e.recno, dup, trail);
+    if (at < n) writeItem(page, at + 1, l, node.entries[at + 1].recno, newNextDup, nextTrail);
+    putLe16(page, node.attributes);
+    putLe16(page + 2, static_cast<uint32_t>(n + 1));
+    putLe32(page + 4, node.left);
+    putLe32(page + 8, node.right);
+    size_t used = (n + 1) * l.perEntry + (kCdxPage - newEnd);
+    putLe16(page + 12, static_cast<uint32_t>(kLeafData - used));
+    return true;
+}
+
 } // namespace xb

@@ -26,6 +26,11 @@ struct CdxNode {
 CdxNode decodeCdxNode(const uint8_t* page, int keyLength, char pad);
 // Encodes a node into 512 bytes; false when it does not fit.
 bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uint8_t>& out);
+// Puts node.entries[at], just inserted into a leaf, into `page`, which encodes the leaf as
+// encodeCdxNode did without it, touching only the bytes that change. False (page unchanged)
+// when its layout is not this encoder's, the record number needs more bits or the entry does
+// not fit: then the caller encodes the whole node.
+bool insertIntoCdxLeaf(std::vector<uint8_t>& page, const CdxNode& node, size_t at, int keyLength, char pad);
 // Most entries an interior node holds.
 size_t cdxBranchCapacity(int keyLength);
 

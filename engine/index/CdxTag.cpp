@@ -169,6 +169,7 @@ void CdxTag::insert(const IndexEntry& e) {
     Step& leaf = path.back();
     auto& entries = leaf.edit().entries;
     entries.insert(entries.begin() + static_cast<long>(leaf.index), entry);
+    leaf.inserted = leaf.index;
     fixUp(path);
 }
 
@@ -247,7 +248,13 @@ void CdxTag::fixUp(std::vector<Step>& path) {
             continue;
         }
         std::vector<uint8_t> bytes;
-        if (encodeCdxNode(node, keyLength_, pad_, bytes)) {
+        // A leaf with one new entry: its cached page is patched rather than encoded anew.
+        bool patched = false;
+        if (s.inserted != SIZE_MAX) {
+            bytes = file_.page(s.offset);
+            patched = insertIntoCdxLeaf(bytes, node, s.inserted, keyLength_, pad_);
+        }
+        if (patched || encodeCdxNode(node, keyLength_, pad_, bytes)) {
             file_.write(s.offset, std::move(bytes), s.owned);
             if (level == 0) return;
             const Step& p = path[level - 1];

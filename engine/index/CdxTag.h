@@ -47,6 +47,7 @@ private:
         std::shared_ptr<const CdxNode> shared;
         size_t index;  // entry taken in this node
         std::shared_ptr<CdxNode> owned; // the edited node, once there is one
+        size_t inserted = SIZE_MAX;     // a leaf's one new entry, when that is its only change
 
         const CdxNode& node() const { return owned ? *owned : *shared; }
         std::shared_ptr<const CdxNode> current() const { return owned ? owned : shared; }

@@ -6,12 +6,15 @@
 #include "TableCheck.h"
 #include "TempDir.h"
 #include "index/CdxFile.h"
+#include "index/CdxNode.h"
 #include "index/IndexSet.h"
 #include "index/NtxFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 using namespace xb;
@@ -224,3 +227,55 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, IndexCache, ::testing::Values(Kind::Cdx, K
 INSTANTIATE_TEST_SUITE_P(CompoundIndex, IndexCacheAcrossProcesses, ::testing::Values(Kind::Cdx));
 
 } // namespace
+
+// A leaf patched for one new entry is byte for byte the leaf encoded anew, for keys that share
+// prefixes and end in padding, record numbers near the page's bit limit, and every position.
+TEST(CdxLeafPatch, EqualsTheWholeEncoding) {
+    std::mt19937 random(12345);
+    struct Case {
+        int keyLength;
+        char pad;
+        uint32_t maxRecno;
+    };
+    int patched = 0, refused = 0;
+    for (const Case& c : {Case{8, ' ', 300000}, Case{10, ' ', 5000}, Case{30, ' ', 70000}, Case{12, '\0', 1 << 20}}) {
+        auto key = [&] {
+            std::string k(static_cast<size_t>(c.keyLength), c.pad);
+            size_t used = random() % (static_cast<size_t>(c.keyLength) + 1);
+            for (size_t i = 0; i < used; ++i) k[i] = "AAB0129 "[random() % 8];
+            return k;
+        };
+        for (int round = 0; round < 400; ++round) {
+            std::vector<IndexEntry> entries;
+            size_t count = random() % 60;
+            for (size_t i = 0; i < count; ++i) entries.push_back({key(), 1 + static_cast<uint32_t>(random() % c.maxRecno)});
+            std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return compareEntries(a, b) < 0; });
+            CdxNode node;
+            node.attributes = 2;
+            node.left = 1024;
+            node.right = kCdxNone;
+            node.entries = entries;
+            std::vector<uint8_t> page;
+            if (!encodeCdxNode(node, c.keyLength, c.pad, page)) continue;
+            IndexEntry added{key(), 1 + static_cast<uint32_t>(random() % (c.maxRecno * 2))};
+            auto at = static_cast<size_t>(std::lower_bound(entries.begin(), entries.end(), added,
+                                                           [](const auto& a, const auto& b) { return compareEntries(a, b) < 0; }) -
+                                          entries.begin());
+            node.entries.insert(node.entries.begin() + static_cast<long>(at), added);
+            std::vector<uint8_t> whole;
+            bool fits = encodeCdxNode(node, c.keyLength, c.pad, whole);
+            std::vector<uint8_t> before = page;
+            if (!insertIntoCdxLeaf(page, node, at, c.keyLength, c.pad)) {
+                EXPECT_EQ(page, before) << "a refused patch leaves the page as it was";
+                ++refused;
+                continue;
+            }
+            ASSERT_TRUE(fits) << "patched a leaf that does not fit";
+            ASSERT_EQ(page, whole) << "key length " << c.keyLength << ", " << count << " entries, new one at " << at;
+            EXPECT_EQ(decodeCdxNode(page.data(), c.keyLength, c.pad).entries, node.entries);
+            ++patched;
+        }
+    }
+    EXPECT_GT(patched, 1000);
+    EXPECT_GT(refused, 10);  // full pages and record numbers past the page's bits
+}
