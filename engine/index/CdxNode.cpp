@@ -249,7 +249,7 @@ bool insertIntoCdxLeaf(std::vector<uint8_t>& bytes, const CdxNode& node, size_t 
     for (size_t i = 0; i < n; ++i) {
         uint64_t item = readItem(page, i, l.perEntry);
         size_t dup = (item >> l.recBits) & l.dupMask, trail = (item >> (l.recBits + l.dupBits)) & l.trailMask;
-        if (dup + trail > k) return false;
+        if (dup + trail > k || k - dup - trail > top - 24) return false;  // a page that does not add up
         if (i + 1 == at) previousTrail = trail;
         if (i == at) {
             atTop = top;
@@ -259,6 +259,7 @@ bool insertIntoCdxLeaf(std::vector<uint8_t>& bytes, const CdxNode& node, size_t 
         top -= k - dup - trail;
     }
     if (at == n) atTop = top;
+    if (top < 24 + n * l.perEntry) return false;
     const size_t oldEnd = top;  // the lowest byte of key data
     // The new entry's bytes, and the next entry's, which now follows it.
     size_t trail = trailingPads(e.key, k, pad);
