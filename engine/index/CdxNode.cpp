@@ -48,6 +48,32 @@ size_t sharedPrefix(const char* a, const char* b, size_t limit) {
     return n;
 }
 
+// A leaf's entry fields: record number, shared bytes and padding packed into perEntry bytes.
+struct LeafLayout {
+    size_t perEntry;
+    int recBits, dupBits, trailBits;
+    uint32_t recMask;
+    uint8_t dupMask, trailMask;
+};
+
+uint64_t readItem(const uint8_t* page, size_t i, size_t perEntry) {
+    uint64_t v = 0;
+    const uint8_t* p = page + 24 + i * perEntry;
+    for (size_t b = 0; b < perEntry; ++b) v |= static_cast<uint64_t>(p[b]) << (8 * b);
+    return v;
+}
+
+void writeItem(uint8_t* page, size_t i, const LeafLayout& l, uint32_t recno, size_t dup, size_t trail) {
+    uint64_t item = static_cast<uint64_t>(recno) | (static_cast<uint64_t>(dup) << l.recBits) |
+                    (static_cast<uint64_t>(trail) << (l.recBits + l.dupBits));
+    uint8_t* p = page + 24 + i * l.perEntry;
+    if constexpr (kLittleEndian) {
+        std::memcpy(p, &item, l.perEntry);
+    } else {
+        for (size_t b = 0; b < l.perEntry; ++b) p[b] = static_cast<uint8_t>(item >> (8 * b));
+    }
+}
+
 int bitsFor(uint32_t v) {
     int bits = 0;
     while (v) {
@@ -70,9 +96,7 @@ CdxNode decodeLeaf(const uint8_t* page, CdxNode node, size_t count, int keyLengt
     std::string previous;
     node.entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        uint64_t item = 0;
-        const uint8_t* p = page + 24 + i * static_cast<size_t>(perEntry);
-        for (int b = 0; b < perEntry; ++b) item |= static_cast<uint64_t>(p[b]) << (8 * b);
+        uint64_t item = readItem(page, i, static_cast<size_t>(perEntry));
         uint32_t recno = static_cast<uint32_t>(item) & recMask;
         size_t dup = (item >> recBits) & dupMask;
         size_t trail = (item >> (recBits + dupBits)) & trailMask;
@@ -105,11 +129,8 @@ void CdxLeafPacker::reset() {
 bool CdxLeafPacker::tryAdd(const IndexEntry& e) {
     const std::string& key = e.key;
     size_t k = keyLength_;
-    size_t trail = 0;
-    while (trail < k && key[k - 1 - trail] == pad_) ++trail;
-    size_t dup = 0;
-    if (count_ > 0)
-        while (dup < k - trail && dup < k - previousTrail_ && previous_[dup] == key[dup]) ++dup;
+    size_t trail = trailingPads(key, k, pad_);
+    size_t dup = count_ > 0 ? sharedPrefix(previous_.data(), key.data(), std::min(k - trail, k - previousTrail_)) : 0;
     size_t take = k - dup - trail;
     uint32_t maxRecno = std::max(maxRecno_, e.recno);
     auto perEntry = static_cast<size_t>(cdxEntryBytes(static_cast<int>(k), maxRecno));
@@ -168,6 +189,7 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
     int perEntry = cdxEntryBytes(keyLength, maxRecno);
     int recBits = perEntry * 8 - dupBits - trailBits;
     if (recBits > 32) recBits = 32;
+    const LeafLayout layout{static_cast<size_t>(perEntry), recBits, dupBits, trailBits, 0, 0, 0};
     size_t dataEnd = kCdxPage;
     const std::string* previous = nullptr;
     size_t previousTrail = 0;
@@ -182,14 +204,7 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
         if (dataEnd < entriesEnd + take) return false;
         dataEnd -= take;
         std::memcpy(page + dataEnd, key.data() + dup, take);
-        uint64_t item = (static_cast<uint64_t>(node.entries[i].recno)) | (static_cast<uint64_t>(dup) << recBits) |
-                        (static_cast<uint64_t>(trail) << (recBits + dupBits));
-        uint8_t* at = page + 24 + i * static_cast<size_t>(perEntry);
-        if constexpr (kLittleEndian) {
-            std::memcpy(at, &item, static_cast<size_t>(perEntry));
-        } else {
-            for (int b = 0; b < perEntry; ++b) at[b] = static_cast<uint8_t>(item >> (8 * b));
-        }
+        writeItem(page, i, layout, node.entries[i].recno, dup, trail);
         previous = &key;
         previousTrail = trail;
     }
@@ -204,31 +219,6 @@ bool encodeCdxNode(const CdxNode& node, int keyLength, char pad, std::vector<uin
     page[23] = static_cast<uint8_t>(perEntry);
     return true;
 }
-
-namespace {
-
-struct LeafLayout {
-    size_t perEntry;
-    int recBits, dupBits, trailBits;
-    uint32_t recMask;
-    uint8_t dupMask, trailMask;
-};
-
-uint64_t readItem(const uint8_t* page, size_t i, size_t perEntry) {
-    uint64_t v = 0;
-    const uint8_t* p = page + 24 + i * perEntry;
-    for (size_t b = 0; b < perEntry; ++b) v |= static_cast<uint64_t>(p[b]) << (8 * b);
-    return v;
-}
-
-void writeItem(uint8_t* page, size_t i, const LeafLayout& l, uint32_t recno, size_t dup, size_t trail) {
-    uint64_t item = static_cast<uint64_t>(recno) | (static_cast<uint64_t>(dup) << l.recBits) |
-                    (static_cast<uint64_t>(trail) << (l.recBits + l.dupBits));
-    uint8_t* p = page + 24 + i * l.perEntry;
-    for (size_t b = 0; b < l.perEntry; ++b) p[b] = static_cast<uint8_t>(item >> (8 * b));
-}
-
-} // namespace
 
 bool insertIntoCdxLeaf(std::vector<uint8_t>& bytes, const CdxNode& node, size_t at, int keyLength, char pad) {
     if (bytes.size() != kCdxPage || !node.leaf()) return false;
